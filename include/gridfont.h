@@ -1,0 +1,241 @@
+/*
+ * gridfont: bitmap-font text for OpenGL 1.1 fixed-function contexts.
+ *
+ * A font is one uncompressed TGA image holding a grid of 256 glyph cells
+ * (16 x 16 unless another grid is named). gridfont loads it into a GL
+ * texture and draws printf-formatted strings at pixel positions, with shadow,
+ * bold, italics, a vertical colour gradient, inline markup and a text region
+ * that wraps and clips.
+ *
+ * Every call runs on the caller's thread, which must have the GL context
+ * current; the library holds one font and one style for the whole process and
+ * is not thread-safe. The library does not link a GL library: its gl* entry
+ * points are taken from the host process.
+ */
+#ifndef GRIDFONT_H
+#define GRIDFONT_H
+
+#include <stdarg.h>
+#include <stdint.h>
+#include <stdio.h>
+
+#define GRIDFONT_VERSION_MAJOR 1
+#define GRIDFONT_VERSION_MINOR 0
+#define GRIDFONT_VERSION_PATCH 0
+
+#if defined(GRIDFONT_BUILDING_LIBRARY) && (defined(__GNUC__) || defined(__clang__))
+#define GRIDFONT_API __attribute__((visibility("default")))
+#else
+#define GRIDFONT_API
+#endif
+
+#if defined(__GNUC__) || defined(__clang__)
+#define GRIDFONT_PRINTF(fmt, first) __attribute__((format(printf, fmt, first)))
+#else
+#define GRIDFONT_PRINTF(fmt, first)
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Result codes of the loaders. */
+#define GRIDFONT_OK 1              /* image read and uploaded */
+#define GRIDFONT_BAD_GRID 0        /* fontLoadEx: rows x cols is not an accepted grid */
+#define GRIDFONT_ERR_OPEN (-13)    /* the file could not be opened for reading */
+#define GRIDFONT_ERR_KIND (-14)    /* not an uncompressed true-colour/grey TGA, or shorter than its header */
+#define GRIDFONT_ERR_SIZE (-15)    /* width or height not a power of two from 2 to 512 */
+#define GRIDFONT_ERR_DEPTH (-16)   /* pixel depth not 8, 24 or 32 */
+#define GRIDFONT_ERR_DATA (-17)    /* pixel data short, or no memory for it */
+
+/* An RGBA colour, laid out so that it can be handed to glColor4fv. */
+typedef struct Color4f {
+    float r, g, b, a;
+} Color4f;
+
+/* Texture coordinates of the lower-left corner of one glyph cell. */
+typedef struct GlyphOrigin {
+    float u, v;
+} GlyphOrigin;
+
+/*
+ * The one style and resource record. Flags are tested for nonzero; the calls
+ * that switch one on store 1. Pixels are y-up, origin at the viewport's
+ * lower-left corner. The first thirteen fields are the style, put back to
+ * the defaults below by fontReset (and so at the end of every fontDrawString).
+ */
+typedef struct FontState {
+    Color4f foreColor;      /* 1,1,1,1: glyph colour; upper edge in gradient mode */
+    Color4f gradientColor;  /* .5,.5,.5,1: lower edge in gradient mode */
+    Color4f shadowColor;    /* .5,.5,.5,1: colour of the shadow quads */
+    int32_t size;           /* 12: cell width and height, advance and line height, pixels */
+    int32_t shadow;         /* 0: draw a shadow 1 px right, 1 px up */
+    int32_t gradient;       /* 0: shade glyphs from gradientColor (bottom) to foreColor (top) */
+    int32_t italics;        /* 0: slant of the upper edge in pixels (markup sets 8) */
+    int32_t bold;           /* 0: draw each glyph again 1 px to the right */
+    int32_t regionOn;       /* 0: place, wrap and clip text inside the region */
+    int32_t regionX;        /* 0: left edge of the region */
+    int32_t regionY;        /* 0: bottom edge of the region */
+    int32_t regionW;        /* 0: width of the region */
+    int32_t regionH;        /* 0: height of the region */
+    float cellU;            /* 0: cell width in texture coordinates, 1/gridCols */
+    float cellV;            /* 0: cell height in texture coordinates, 1/gridRows */
+    int32_t gridRows;       /* 16: glyph rows in the font image */
+    int32_t gridCols;       /* 16: glyph columns in the font image */
+    uint32_t texture;       /* 0: GL texture name of the font image */
+} FontState;
+
+/* ---- Global state ------------------------------------------------------- */
+
+GRIDFONT_API extern FontState font;       /* the current style and font */
+GRIDFONT_API extern Color4f white;        /* default foreColor: 1, 1, 1, 1 */
+GRIDFONT_API extern Color4f gray;         /* default shadow and gradient colour: .5, .5, .5, 1 */
+GRIDFONT_API extern GlyphOrigin tPoints[257]; /* cell origin per code; entry 256 is never written */
+GRIDFONT_API extern int32_t texFormat;    /* GL format of the last image read: GL_RGBA, GL_RGB, GL_ALPHA or 0 */
+
+/* Copy `white` into foreColor, `gray` into shadowColor / gradientColor. */
+GRIDFONT_API void fontForeColorReset(void);
+GRIDFONT_API void fontShadowColorReset(void);
+GRIDFONT_API void fontGradientColorReset(void);
+/* Put every style field back to its default; the font itself is kept. */
+GRIDFONT_API void fontReset(void);
+
+/* ---- Style setters: plain stores, nothing is validated or clamped ------- */
+
+GRIDFONT_API void fontSize(int size);
+GRIDFONT_API void fontShadow(void);
+GRIDFONT_API void fontGradient(void);
+/* Region with top-left corner (x, y), width w and height h; stores bottom y - h. */
+GRIDFONT_API void fontRegion(int x, int y, int w, int h);
+
+/* Colour setters: no suffix r,g,b (alpha 1); A r,g,b,a; p three floats; Ap four. */
+GRIDFONT_API void fontColor(float r, float g, float b);
+GRIDFONT_API void fontColorA(float r, float g, float b, float a);
+GRIDFONT_API void fontColorp(const float *rgb);
+GRIDFONT_API void fontColorAp(const float *rgba);
+GRIDFONT_API void fontShadowColor(float r, float g, float b);
+GRIDFONT_API void fontShadowColorA(float r, float g, float b, float a);
+GRIDFONT_API void fontShadowColorp(const float *rgb);
+GRIDFONT_API void fontShadowColorAp(const float *rgba);
+GRIDFONT_API void fontGradientColor(float r, float g, float b);
+GRIDFONT_API void fontGradientColorA(float r, float g, float b, float a);
+GRIDFONT_API void fontGradientColorp(const float *rgb);
+GRIDFONT_API void fontGradientColorAp(const float *rgba);
+
+/* ---- Loading ------------------------------------------------------------- */
+
+/*
+ * Load a 16 x 16 font: makes a new texture name (stored in font.texture), sets
+ * the grid and the glyph map, then reads the image with fontLoadTGA and
+ * returns its result (1, or -13 to -17). The grid and map are set even when
+ * the image then fails to load. Needs a current GL context.
+ */
+GRIDFONT_API int fontLoad(const char *path);
+/* As fontLoad with a rows x cols grid; returns 0 and changes nothing unless
+ * rows and cols are positive with rows * cols == 256. */
+GRIDFONT_API int fontLoadEx(const char *path, int rows, int cols);
+/* Fill cellU, cellV and tPoints[0..255] from font.gridRows / gridCols. With a
+ * grid that is not accepted it writes at most entries 0 to 255, and nothing
+ * when rows or columns are 0 or less. */
+GRIDFONT_API void fontMakeMap(void);
+
+/*
+ * Read the TGA file at `path` (opened read-only) and upload it to texture
+ * `texName`: returns 1, or -13 (not opened), -14 (kind, or shorter than the
+ * 18-byte header), -15 (size), -16 (depth), -17 (pixel data short or no
+ * memory). On failure no GL call is made and texFormat is unchanged. On
+ * success `texName` stays bound, the unpack alignment is 1 and the texture
+ * environment mode is GL_MODULATE. The image-ID field is skipped and the
+ * origin bits are honoured, so glyph 0 is the picture's top-left cell.
+ */
+GRIDFONT_API int fontLoadTGA(const char *path, unsigned int texName);
+/* 1 for 2, 4, 8, ..., 512; else 0. */
+GRIDFONT_API int fontCheckSize(int dimension);
+/*
+ * Pixel readers: read `pixels` pixels from the stream's current position and
+ * return a malloc'ed buffer in GL component order (the caller frees it), or
+ * null when the data is short, memory runs out, `pixels` is 0 or less, or the
+ * byte count would not fit an int. Set texFormat only when they return a
+ * buffer. fontGetData picks the reader for 32, 24 or 8 bits, else null.
+ */
+GRIDFONT_API unsigned char *fontGetData(FILE *file, int pixels, int bitsPerPixel);
+GRIDFONT_API unsigned char *fontGetRGBA(FILE *file, int pixels);
+GRIDFONT_API unsigned char *fontGetRGB(FILE *file, int pixels);
+GRIDFONT_API unsigned char *fontGetGray(FILE *file, int pixels);
+
+/* ---- Drawing --------------------------------------------------------------- */
+
+/*
+ * Format and draw a string with its lower-left pen at (x, y) pixels from the
+ * viewport's lower-left corner (in region mode the region places it). At
+ * most 1022 bytes of formatted text are drawn. Saves and restores the GL
+ * state it changes, pushes and pops both matrices, and ends with fontReset.
+ * Left behind: the font texture bound, the scissor box and the current colour.
+ * Markup in the text: \c(r g b), \a(r g b a) with 0-255 numbers, \b+ \b-
+ * \i+ \i-. There is no escape for a backslash, so do not pass text from users
+ * as the format: use "%s".
+ */
+GRIDFONT_API void fontDrawString(int x, int y, const char *fmt, ...) GRIDFONT_PRINTF(3, 4);
+/* fontDrawString with the arguments as a va_list. */
+GRIDFONT_API void fontDrawStringV(int x, int y, const char *fmt, va_list args) GRIDFONT_PRINTF(3, 0);
+/*
+ * Lay out the text as fontDrawString would, without any GL call, and report
+ * the box of the cells it would draw: width from the left edge of the first
+ * cell to the right edge of the rightmost drawn cell, height from the top of
+ * the first line to the bottom of the lowest drawn cell; 0 and 0 when
+ * nothing would be drawn. The pen starts at (0, 0), or in the region when one
+ * is set (the viewport's right limit is not applied). The few pixels of
+ * shadow, bold and italic overhang are not counted. `font` is left exactly
+ * as it was: the style is not consumed. Either pointer may be null.
+ */
+GRIDFONT_API void fontMeasureString(int *width, int *height, const char *fmt, ...) GRIDFONT_PRINTF(3, 4);
+GRIDFONT_API void fontMeasureStringV(int *width, int *height, const char *fmt, va_list args) GRIDFONT_PRINTF(3, 0);
+
+/*
+ * Walk `text` from pen (x, y), relative to `viewport` (x, y, width, height in
+ * window pixels): set the scissor box, handle tabs, newlines, markup, the
+ * right limit, and in region mode wrapping and the bottom end. Uses the
+ * current projection and bound texture.
+ */
+GRIDFONT_API void fontWalkString(const char *text, int x, int y, const int viewport[4]);
+/* Number of bytes of `text` equal to the low 8 bits of c (0 for c == 0). */
+GRIDFONT_API int fontGetCharHits(const char *text, int c);
+/* glScissor(x, y - size*newlines, length*size*tabFactor, size*(newlines+1)),
+ * sizes saturating at the int range. */
+GRIDFONT_API void fontScissorNormal(int x, int y, int tabFactor, int newlines, int size, int length);
+/* glScissor(regionX, regionY, regionW, regionH). */
+GRIDFONT_API void fontScissorTextRegion(void);
+
+/* Draw character c (low 8 bits) in a size x size cell at (x, y): shadow,
+ * glyph and bold passes as the style asks. Leaves the current colour at
+ * font.foreColor. */
+GRIDFONT_API void fontRenderChar(int c, int x, int y, int size);
+/* Draw one quad of character c; shadowPass nonzero draws it in shadowColor. */
+GRIDFONT_API void fontDrawChar(int c, int x, int y, int size, int shadowPass);
+
+/*
+ * Markup. fontSlashParser gets the position of a backslash and the pen; it
+ * returns how many characters after the backslash the token used (0 when it
+ * drew the backslash or the backslash ends the text), or -1 for a malformed
+ * token. The others get the position of the token letter and return the
+ * characters used from the letter on, or -1.
+ */
+GRIDFONT_API int fontSlashParser(const char *text, int *penX, int *penY);
+GRIDFONT_API int fontSetColorFromToken(const char *token);
+GRIDFONT_API int fontBoldMode(const char *token);
+GRIDFONT_API int fontItalicsMode(const char *token);
+
+/*
+ * 1: save the GL state text drawing changes and set it (polygons filled,
+ * 2-D texturing, scissor test and blending on, depth test and lighting off,
+ * blend GL_SRC_ALPHA / GL_ONE_MINUS_SRC_ALPHA). 2: put back what 1 changed,
+ * plus the blend function and matrix mode; does nothing before any 1. Calls
+ * do not nest. Any other mode does nothing.
+ */
+GRIDFONT_API void fontSetModes(int mode);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* GRIDFONT_H */

@@ -1,0 +1,60 @@
+// The glyph grid: load entry points and the map from character code to the
+// texture position of its cell.
+#include <cmath>
+
+#include "gl_api.h"
+#include "gridfont.h"
+
+namespace {
+
+constexpr int kGlyphs = 256;
+
+bool acceptedGrid(int rows, int cols) {
+    // An exact product: rows and cols are at most 256 when it can equal 256,
+    // so test the factors before multiplying.
+    return rows > 0 && cols > 0 && rows <= kGlyphs && cols <= kGlyphs && rows * cols == kGlyphs;
+}
+
+int loadGrid(const char *path, int rows, int cols) {
+    glGenTextures(1, &font.texture);
+    font.gridRows = rows;
+    font.gridCols = cols;
+    fontMakeMap();
+    return fontLoadTGA(path, font.texture);
+}
+
+}  // namespace
+
+int fontLoad(const char *path) { return loadGrid(path, 16, 16); }
+
+int fontLoadEx(const char *path, int rows, int cols) {
+    if (!acceptedGrid(rows, cols)) return 0;
+    return loadGrid(path, rows, cols);
+}
+
+void fontMakeMap(void) {
+    const int rows = font.gridRows;
+    const int cols = font.gridCols;
+    // A host may have written any grid; with no cells there is nothing to map.
+    if (rows <= 0 || cols <= 0) return;
+
+    const float cellU = static_cast<float>(std::pow(static_cast<double>(cols), -1.0));
+    const float cellV = static_cast<float>(std::pow(static_cast<double>(rows), -1.0));
+    font.cellU = cellU;
+    font.cellV = cellV;
+
+    // Row by row from the top of texture space down, each row from the left.
+    // The accumulators are floats rounded at every step; for the accepted
+    // grids every value is exact. The bound on i keeps any other grid inside
+    // entries 0 to 255, and makes the loops finite even where a tiny step
+    // would no longer move an accumulator.
+    const double uLimit = 1.0 - static_cast<double>(cellU);
+    int i = 0;
+    for (float v = 1.0f - cellV; v >= 0.0f && i < kGlyphs; v = v - cellV) {
+        for (float u = 0.0f; static_cast<double>(u) <= uLimit && i < kGlyphs; u = u + cellU) {
+            tPoints[i].u = u;
+            tPoints[i].v = v;
+            ++i;
+        }
+    }
+}

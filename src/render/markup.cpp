@@ -1,0 +1,97 @@
+// Inline markup: \c(r g b), \a(r g b a), \b+ \b- \i+ \i-.
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "render/glyph.h"
+#include "render/markup.h"
+
+namespace {
+
+// scanf's notion of white space in the C locale.
+inline bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads "(%d %d %d)" (count 3) or "(%d %d %d %d)" (count 4) the way scanf
+// does: '(' directly, then numbers each after optional white space, with an
+// optional sign, so a sign alone also separates two numbers. Nothing after
+// the last number is examined. A number beyond the int range saturates at
+// INT_MAX or INT_MIN, as a 32-bit C library's conversion does.
+bool readNumbers(const char *p, int count, int *out) {
+    if (*p != '(') return false;
+    ++p;
+    for (int k = 0; k < count; ++k) {
+        while (isSpace(*p)) ++p;
+        bool negative = false;
+        if (*p == '+' || *p == '-') {
+            negative = *p == '-';
+            ++p;
+        }
+        if (!isDigit(*p)) return false;
+        constexpr int64_t kCap = int64_t{INT_MAX} + 1;
+        int64_t magnitude = 0;
+        for (; isDigit(*p); ++p) {
+            if (magnitude < kCap) magnitude = magnitude * 10 + (*p - '0');
+        }
+        if (magnitude > kCap) magnitude = kCap;
+        out[k] = negative ? (magnitude == kCap ? INT_MIN : static_cast<int>(-magnitude))
+                          : (magnitude == kCap ? INT_MAX : static_cast<int>(magnitude));
+    }
+    return true;
+}
+
+// n / 255 as n times the float nearest to 1/255, each step rounded to float.
+inline float component(int n, float scale) { return static_cast<float>(n) * scale; }
+
+struct GlyphSink {
+    void glyph(int c, int x, int y, int size) { gridfont::renderChar(c, x, y, size); }
+};
+
+}  // namespace
+
+int fontSetColorFromToken(const char *token) {
+    if (token == nullptr) return -1;
+    const int count = token[0] == 'c' ? 3 : token[0] == 'a' ? 4 : 0;
+    if (count == 0) return -1;
+    int n[4] = {0, 0, 0, 0};
+    if (!readNumbers(token + 1, count, n)) return -1;
+
+    const float scale = static_cast<float>(std::pow(255.0, -1.0));
+    if (count == 3) {
+        fontColor(component(n[0], scale), component(n[1], scale), component(n[2], scale));
+    } else {
+        fontColorA(component(n[0], scale), component(n[1], scale), component(n[2], scale),
+                   component(n[3], scale));
+    }
+
+    // The token ends at the first ')' wherever it stands; without one it
+    // runs to the end of the text, so the walker stops at the NUL.
+    const char *p = token + 1;
+    while (*p != '\0' && *p != ')') ++p;
+    const ptrdiff_t used = (p - token) + (*p == ')' ? 1 : 0);
+    return used > INT_MAX ? INT_MAX : static_cast<int>(used);
+}
+
+namespace {
+
+// The shared shape of \b and \i: '+' or '-' right after the letter.
+int switchToken(const char *token, int32_t &field, int32_t onValue) {
+    if (token == nullptr || token[0] == '\0') return -1;
+    switch (token[1]) {
+        case '+': field = onValue; return 2;
+        case '-': field = 0; return 2;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+int fontBoldMode(const char *token) { return switchToken(token, font.bold, 1); }
+int fontItalicsMode(const char *token) { return switchToken(token, font.italics, 8); }
+
+int fontSlashParser(const char *text, int *penX, int *penY) {
+    if (text == nullptr || penX == nullptr || penY == nullptr) return 0;
+    GlyphSink sink;
+    return gridfont::slashParse(text, penX, penY, sink);
+}
