@@ -1,0 +1,36 @@
+// gridfont-make: rasterises a TrueType/OpenType font into the 256-cell TGA
+// glyph grid that gridfont loads.
+#include <cstdio>
+#include <string>
+
+#include "options.h"
+#include "rasteriser.h"
+#include "tga_writer.h"
+
+int main(int argc, char **argv) {
+    using namespace gridfont_make;
+    const ParseResult parsed = parseOptions(argc, argv);
+    switch (parsed.status) {
+    case ParseStatus::Help: printHelp(stdout); return 0;
+    case ParseStatus::BadUsage:
+        std::fprintf(stderr, "gridfont-make: %s\n", parsed.message.c_str());
+        printUsage(stderr);
+        std::fputs("Try 'gridfont-make --help' for more information.\n", stderr);
+        return 2;
+    case ParseStatus::BadValue: std::fprintf(stderr, "gridfont-make: %s\n", parsed.message.c_str()); return 2;
+    case ParseStatus::Run: break;
+    }
+    const Options &o = parsed.options;
+
+    GlyphImage image;
+    std::string error;
+    if (!rasterise(o, image, error)) {
+        std::fprintf(stderr, "gridfont-make: %s\n", error.c_str());
+        return 1;
+    }
+    if (!writeFileAtomically(o.outputPath, encodeTga(image, o.depth), error)) {
+        std::fprintf(stderr, "gridfont-make: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

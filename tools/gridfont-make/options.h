@@ -1,0 +1,47 @@
+// Command line of gridfont-make.
+#ifndef GRIDFONT_MAKE_OPTIONS_H
+#define GRIDFONT_MAKE_OPTIONS_H
+
+#include <cstdio>
+#include <string>
+
+#include "code_pages.h"
+
+namespace gridfont_make {
+
+struct Options {
+    std::string fontPath;
+    std::string outputPath;
+    int cellSize = 32;  // pixels, width and height of one cell
+    int rows = 16;
+    int cols = 16;
+    CodePage codePage = CodePage::Latin1;
+    int depth = 8;  // 8: grey coverage; 32: white BGRA, coverage in alpha
+    long faceIndex = 0;
+};
+
+enum class ParseStatus {
+    Run,       // options are complete and consistent
+    Help,      // --help was given
+    BadUsage,  // unknown option, missing argument: print usage, exit 2
+    BadValue,  // an argument that cannot work: print the message, exit 2
+};
+
+struct ParseResult {
+    ParseStatus status = ParseStatus::Run;
+    std::string message;  // what is wrong, for BadUsage and BadValue
+    Options options;
+};
+
+ParseResult parseOptions(int argc, char **argv);
+
+void printUsage(std::FILE *out);
+void printHelp(std::FILE *out);
+
+// Empty when rows x cols and the cell size make an image the loader accepts,
+// otherwise the reason why not.
+std::string checkGeometry(int rows, int cols, int cellSize);
+
+}  // namespace gridfont_make
+
+#endif

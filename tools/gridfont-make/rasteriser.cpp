@@ -1,0 +1,279 @@
+#include "rasteriser.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace gridfont_make {
+namespace {
+
+struct LibraryCloser {
+    void operator()(FT_Library lib) const { FT_Done_FreeType(lib); }
+};
+struct FaceCloser {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using Library = std::unique_ptr<FT_LibraryRec_, LibraryCloser>;
+using Face = std::unique_ptr<FT_FaceRec_, FaceCloser>;
+
+// FreeType's own list of error messages, built the way its documentation
+// shows: the library is usually compiled without FT_Error_String texts.
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {v, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST {0, nullptr}};
+struct ErrorText {
+    int code;
+    const char *text;
+};
+constexpr ErrorText kErrorTexts[] =
+#include FT_ERRORS_H
+
+const char *errorText(FT_Error err) {
+    for (const ErrorText &e : kErrorTexts) {
+        if (e.text != nullptr && e.code == err) return e.text;
+    }
+    return nullptr;
+}
+
+std::string describe(FT_Error err) {
+    const char *s = errorText(err);
+    char code[32];
+    std::snprintf(code, sizeof code, "FreeType error 0x%02X", static_cast<unsigned>(err));
+    return s != nullptr ? std::string(s) + " (" + code + ")" : std::string(code);
+}
+
+// Extent of one rendered glyph relative to its pen position on the baseline.
+struct Extent {
+    int left = 0, right = 0;  // horizontal: min(0, ink left) .. max(advance, ink right)
+    int ascent = 0, descent = 0;  // rows of ink above and below the baseline
+    bool ink = false;
+};
+
+Extent extentOfLoaded(FT_GlyphSlot slot) {
+    Extent e;
+    const int advance = static_cast<int>((slot->advance.x + 63) >> 6);
+    const int inkLeft = slot->bitmap_left;
+    const int inkRight = slot->bitmap_left + static_cast<int>(slot->bitmap.width);
+    e.left = std::min(0, inkLeft);
+    e.right = std::max(advance, inkRight);
+    if (slot->bitmap.width > 0 && slot->bitmap.rows > 0) {
+        e.ink = true;
+        e.ascent = slot->bitmap_top;
+        e.descent = static_cast<int>(slot->bitmap.rows) - slot->bitmap_top;
+    }
+    return e;
+}
+
+struct Fit {
+    int width = 0;  // widest horizontal extent
+    int ascent = 0;
+    int descent = 0;
+    bool fits(int cell) const { return width <= cell && ascent + descent <= cell; }
+};
+
+constexpr FT_Int32 kLoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL;
+
+bool setSize(FT_Face face, FT_F26Dot6 height, std::string &error) {
+    const FT_Error err = FT_Set_Char_Size(face, 0, height, 72, 72);
+    if (err != 0) {
+        error = "cannot scale the font: " + describe(err);
+        return false;
+    }
+    return true;
+}
+
+bool measure(FT_Face face, const std::array<FT_UInt, 256> &glyphs, FT_F26Dot6 height, Fit &fit,
+             std::string &error) {
+    if (!setSize(face, height, error)) return false;
+    fit = Fit{};
+    bool anyInk = false;
+    int maxAscent = 0, maxDescent = 0;
+    for (FT_UInt g : glyphs) {
+        if (g == 0) continue;
+        if (FT_Load_Glyph(face, g, kLoadFlags) != 0) continue;  // drawn as an empty cell
+        const Extent e = extentOfLoaded(face->glyph);
+        fit.width = std::max(fit.width, e.right - e.left);
+        if (e.ink) {
+            // Ascent and descent are taken over all glyphs together: the
+            // baseline is common, so a glyph reaching high and one reaching
+            // low must both fit.
+            maxAscent = anyInk ? std::max(maxAscent, e.ascent) : e.ascent;
+            maxDescent = anyInk ? std::max(maxDescent, e.descent) : e.descent;
+            anyInk = true;
+        }
+    }
+    fit.ascent = maxAscent;
+    fit.descent = maxDescent;
+    return true;
+}
+
+bool openFace(FT_Library lib, const Options &o, Face &face, std::string &error) {
+    const char *path = o.fontPath.c_str();
+    struct stat st {};
+    if (::stat(path, &st) != 0) {
+        error = "cannot open font file '" + o.fontPath + "': " + std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        error = "cannot open font file '" + o.fontPath + "': it is a directory";
+        return false;
+    }
+    if (std::FILE *f = std::fopen(path, "rb")) {
+        std::fclose(f);
+    } else {
+        error = "cannot open font file '" + o.fontPath + "': " + std::strerror(errno);
+        return false;
+    }
+
+    // A negative index only asks whether FreeType knows the format, and how
+    // many faces the file holds.
+    FT_Face probe = nullptr;
+    FT_Error err = FT_New_Face(lib, path, -1, &probe);
+    if (err != 0) {
+        error = "'" + o.fontPath + "' is not a font file FreeType can read: " + describe(err);
+        return false;
+    }
+    const long faces = probe->num_faces;
+    FT_Done_Face(probe);
+    if (o.faceIndex >= faces) {
+        error = "'" + o.fontPath + "' holds " + std::to_string(faces) + (faces == 1 ? " face" : " faces") +
+                "; face index " + std::to_string(o.faceIndex) + " does not exist";
+        return false;
+    }
+
+    FT_Face raw = nullptr;
+    err = FT_New_Face(lib, path, o.faceIndex, &raw);
+    if (err != 0) {
+        error = "cannot open face " + std::to_string(o.faceIndex) + " of '" + o.fontPath + "': " + describe(err);
+        return false;
+    }
+    face.reset(raw);
+    if (!FT_IS_SCALABLE(face.get())) {
+        error = "'" + o.fontPath + "' has no scalable outlines (a bitmap-only font)";
+        return false;
+    }
+    if (FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0) {
+        error = "'" + o.fontPath + "' has no Unicode character map";
+        return false;
+    }
+    return true;
+}
+
+// Copies the rendered bitmap of the loaded glyph into the cell with pen
+// origin (penX, baselineY) in picture coordinates, clipped to the cell.
+void blit(FT_GlyphSlot slot, GlyphImage &image, int cellX, int cellY, int penX, int baselineY) {
+    const FT_Bitmap &bm = slot->bitmap;
+    if (bm.width == 0 || bm.rows == 0 || bm.buffer == nullptr) return;
+    const int pitch = bm.pitch;
+    const std::size_t stride = static_cast<std::size_t>(pitch < 0 ? -pitch : pitch);
+    // With a negative pitch the buffer pointer is the first byte of the last
+    // row in memory order; rows still count from the top.
+    const unsigned char *top = pitch < 0 ? bm.buffer + (bm.rows - 1) * stride : bm.buffer;
+    const int x0 = penX + slot->bitmap_left;
+    const int y0 = baselineY - slot->bitmap_top;
+    const int cell = image.cellSize;
+    for (int r = 0; r < static_cast<int>(bm.rows); ++r) {
+        const int y = y0 + r;
+        if (y < cellY || y >= cellY + cell) continue;
+        const unsigned char *row = pitch < 0 ? top - static_cast<std::size_t>(r) * stride
+                                             : top + static_cast<std::size_t>(r) * stride;
+        for (int c = 0; c < static_cast<int>(bm.width); ++c) {
+            const int x = x0 + c;
+            if (x < cellX || x >= cellX + cell) continue;
+            unsigned value = 0;
+            if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+                value = (row[c >> 3] & (0x80u >> (c & 7))) != 0 ? 255u : 0u;
+            } else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+                const unsigned levels = bm.num_grays > 1 ? static_cast<unsigned>(bm.num_grays - 1) : 255u;
+                value = (static_cast<unsigned>(row[c]) * 255u + levels / 2) / levels;
+                if (value > 255u) value = 255u;
+            } else {
+                return;  // not a coverage bitmap; leave the cell empty
+            }
+            image.at(x, y) = static_cast<std::uint8_t>(value);
+        }
+    }
+}
+
+}  // namespace
+
+bool rasterise(const Options &o, GlyphImage &image, std::string &error) {
+    FT_Library rawLib = nullptr;
+    if (FT_Error err = FT_Init_FreeType(&rawLib); err != 0) {
+        error = "cannot start FreeType: " + describe(err);
+        return false;
+    }
+    Library lib(rawLib);
+    Face face;
+    if (!openFace(lib.get(), o, face, error)) return false;
+
+    const CodePageTable &table = codePageTable(o.codePage);
+    std::array<FT_UInt, 256> glyphs{};
+    int mapped = 0;
+    for (std::size_t code = 0; code < 256; ++code) {
+        if (table[code] == 0) continue;
+        glyphs[code] = FT_Get_Char_Index(face.get(), table[code]);
+        if (glyphs[code] != 0) ++mapped;
+    }
+    if (mapped == 0) {
+        error = "'" + o.fontPath + "' has no character of code page " + codePageName(o.codePage);
+        return false;
+    }
+
+    // The largest size (in 1/64 px) at which every glyph fits its cell. The
+    // fit is close to monotonic in the size; only sizes actually measured are
+    // ever chosen.
+    const int cell = o.cellSize;
+    FT_F26Dot6 lo = 64, hi = static_cast<FT_F26Dot6>(cell) * 64 * 4;
+    FT_F26Dot6 best = lo;
+    Fit bestFit;
+    if (!measure(face.get(), glyphs, lo, bestFit, error)) return false;
+    while (lo < hi) {
+        const FT_F26Dot6 mid = lo + (hi - lo + 1) / 2;
+        Fit fit;
+        if (!measure(face.get(), glyphs, mid, fit, error)) return false;
+        if (fit.fits(cell)) {
+            best = mid;
+            bestFit = fit;
+            lo = mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    // Tiny cells may not hold even a 1 px font; the glyphs are then clipped.
+    if (!setSize(face.get(), best, error)) return false;
+
+    image.rows = o.rows;
+    image.cols = o.cols;
+    image.cellSize = cell;
+    image.width = o.cols * cell;
+    image.height = o.rows * cell;
+    image.coverage.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
+    image.hasGlyph.fill(false);
+
+    // Centre the block from the highest ascent to the lowest descent in the
+    // cell; the baseline is where that puts it, the same for every cell.
+    const int inkHeight = bestFit.ascent + bestFit.descent;
+    const int baseline = std::max(0, (cell - inkHeight) / 2) + bestFit.ascent;
+    for (int code = 0; code < 256; ++code) {
+        const FT_UInt g = glyphs[static_cast<std::size_t>(code)];
+        if (g == 0 || FT_Load_Glyph(face.get(), g, kLoadFlags) != 0) continue;
+        image.hasGlyph[static_cast<std::size_t>(code)] = true;
+        const Extent e = extentOfLoaded(face->glyph);
+        const int cellX = (code % o.cols) * cell;
+        const int cellY = (code / o.cols) * cell;
+        const int penX = cellX + (cell - (e.right - e.left)) / 2 - e.left;
+        blit(face->glyph, image, cellX, cellY, penX, cellY + baseline);
+    }
+    return true;
+}
+
+}  // namespace gridfont_make
