@@ -1,0 +1,99 @@
+// The gtest fixtures. GLTest shares one headless 640 x 480 context per
+// process; it fails when the context cannot be made and GRIDFONT_REQUIRE_GL
+// or CI is set (as under ctest), and skips with the reason otherwise.
+// Both fixtures save and restore the library's exported objects and reset
+// the tracer.
+#ifndef GRIDFONT_SUPPORT_GL_FIXTURE_H
+#define GRIDFONT_SUPPORT_GL_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "gltrace.h"
+#include "headless_gl.h"
+#include "state_guard.h"
+
+namespace gridfont_support {
+
+constexpr int kContextWidth = 640;
+constexpr int kContextHeight = 480;
+
+inline HeadlessGL &sharedContext() {
+    static HeadlessGL gl(kContextWidth, kContextHeight);
+    return gl;
+}
+
+inline bool glRequired() {
+    for (const char *name : {"GRIDFONT_REQUIRE_GL", "CI"}) {
+        const char *v = std::getenv(name);
+        if (v && *v && std::strcmp(v, "0") != 0 && std::strcmp(v, "false") != 0) return true;
+    }
+    return false;
+}
+
+class LibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gltrace::setRecording(false);
+        gltrace::clear();
+        gltrace::clearAnswers();
+    }
+    void TearDown() override { gltrace::setRecording(false); }
+
+private:
+    StateGuard guard_;
+};
+
+class GLTest : public LibraryTest {
+protected:
+    void SetUp() override {
+        LibraryTest::SetUp();
+        HeadlessGL &gl = sharedContext();
+        if (!gl.ok()) {
+            if (glRequired()) {
+                FAIL() << "no headless GL context: " << gl.error();
+            } else {
+                GTEST_SKIP() << "no headless GL context: " << gl.error()
+                             << " (set GRIDFONT_REQUIRE_GL=1 to fail instead)";
+            }
+        }
+        gltrace::setForwarding(true);
+        glViewport(0, 0, gl.width(), gl.height());
+    }
+
+    // One integer of GL state, asked outside any recording.
+    static GLint getInt(GLenum pname) {
+        gltrace::Paused p;
+        GLint v[16] = {};
+        glGetIntegerv(pname, v);
+        return v[0];
+    }
+
+    // Level 0 of texture `name` read back as `format` bytes, tightly packed.
+    // The binding of GL_TEXTURE_2D is put back afterwards.
+    static std::vector<unsigned char> readTexture(GLuint name, GLenum format) {
+        gltrace::Paused p;
+        GLint previous = 0, packAlign = 4;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        glGetIntegerv(GL_PACK_ALIGNMENT, &packAlign);
+        glBindTexture(GL_TEXTURE_2D, name);
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+        const size_t comps = format == GL_RGBA ? 4 : format == GL_RGB ? 3 : 1;
+        std::vector<unsigned char> out(static_cast<size_t>(w) * static_cast<size_t>(h) * comps);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        if (!out.empty()) glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, out.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, packAlign);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+        return out;
+    }
+};
+
+}  // namespace gridfont_support
+
+#endif

@@ -1,0 +1,489 @@
+// Definitions of the GL entry points libgridfont calls, with the exact
+// prototypes of <GL/gl.h>. They live in the test executable, which exports
+// them, so the library's undefined gl* symbols bind here.
+#include "gltrace.h"
+
+#include <dlfcn.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+namespace gltrace {
+
+namespace {
+
+// Constant-initialised, so another translation unit may set them from a
+// static initialiser (see no_forwarding.cpp).
+bool g_recording = false;
+bool g_forwarding = true;
+GLint g_unpackAlignment = 4;  // tracked from glPixelStorei to size uploads
+GLuint g_nextName = 1;        // names handed out while not forwarding
+
+std::vector<Call> &store() {
+    static std::vector<Call> calls;
+    return calls;
+}
+
+std::map<GLenum, std::vector<GLint>> &answers() {
+    static std::map<GLenum, std::vector<GLint>> a;
+    return a;
+}
+
+// libGL is opened on first use only: an executable that never forwards
+// never loads it.
+void *libGL() {
+    static void *handle = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+    return handle;
+}
+
+void *lookup(const char *name) {
+    void *h = libGL();
+    return h ? dlsym(h, name) : nullptr;
+}
+
+// One cached pointer per entry point, resolved on first forwarding.
+template <typename F>
+F real(F &cache, const char *name) {
+    if (!cache) cache = reinterpret_cast<F>(lookup(name));
+    return cache;
+}
+
+#define GLTRACE_REAL(fn)                                  \
+    ([]() {                                               \
+        static decltype(&::fn) cache = nullptr;           \
+        return gltrace::g_forwarding ? gltrace::real(cache, #fn) : nullptr; \
+    }())
+
+void record(const char *name, std::initializer_list<double> args) {
+    Call c;
+    c.name = name;
+    c.args.assign(args.begin(), args.end());
+    store().push_back(std::move(c));
+}
+
+std::uint64_t fnv1a(const unsigned char *p, std::size_t n) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+int componentsOf(GLenum format) {
+    switch (format) {
+        case GL_RGBA: case GL_BGRA: return 4;
+        case GL_RGB: case GL_BGR: return 3;
+        case GL_LUMINANCE_ALPHA: case GL_RG: return 2;
+        case GL_ALPHA: case GL_LUMINANCE: case GL_RED: case GL_GREEN: case GL_BLUE:
+        case GL_INTENSITY: case GL_DEPTH_COMPONENT: case GL_STENCIL_INDEX:
+            return 1;
+        default: return 0;
+    }
+}
+
+// Bytes glTexImage2D reads from `pixels`, or -1 when not sized here.
+long long uploadSize(GLsizei width, GLsizei height, GLenum format, GLenum type) {
+    const int comps = componentsOf(format);
+    if (comps == 0 || type != GL_UNSIGNED_BYTE) return -1;
+    if (width < 0 || height < 0 || width > 16384 || height > 16384) return -1;
+    if (width == 0 || height == 0) return 0;
+    const long long row = static_cast<long long>(width) * comps;
+    const long long align = (g_unpackAlignment == 1 || g_unpackAlignment == 2 ||
+                             g_unpackAlignment == 4 || g_unpackAlignment == 8)
+                                ? g_unpackAlignment
+                                : 4;
+    const long long stride = (row + align - 1) / align * align;
+    return stride * (height - 1) + row;
+}
+
+struct EnumName {
+    GLenum value;
+    const char *name;
+};
+
+const EnumName kEnums[] = {
+    {GL_TEXTURE_2D, "GL_TEXTURE_2D"},
+    {GL_UNPACK_ALIGNMENT, "GL_UNPACK_ALIGNMENT"},
+    {GL_TEXTURE_WRAP_S, "GL_TEXTURE_WRAP_S"},
+    {GL_TEXTURE_WRAP_T, "GL_TEXTURE_WRAP_T"},
+    {GL_TEXTURE_MAG_FILTER, "GL_TEXTURE_MAG_FILTER"},
+    {GL_TEXTURE_MIN_FILTER, "GL_TEXTURE_MIN_FILTER"},
+    {GL_REPEAT, "GL_REPEAT"},
+    {GL_CLAMP, "GL_CLAMP"},
+    {GL_LINEAR, "GL_LINEAR"},
+    {GL_NEAREST, "GL_NEAREST"},
+    {GL_TEXTURE_ENV, "GL_TEXTURE_ENV"},
+    {GL_TEXTURE_ENV_MODE, "GL_TEXTURE_ENV_MODE"},
+    {GL_MODULATE, "GL_MODULATE"},
+    {GL_REPLACE, "GL_REPLACE"},
+    {GL_DECAL, "GL_DECAL"},
+    {GL_RGBA, "GL_RGBA"},
+    {GL_RGB, "GL_RGB"},
+    {GL_ALPHA, "GL_ALPHA"},
+    {GL_LUMINANCE, "GL_LUMINANCE"},
+    {GL_UNSIGNED_BYTE, "GL_UNSIGNED_BYTE"},
+    {GL_VIEWPORT, "GL_VIEWPORT"},
+    {GL_SCISSOR_BOX, "GL_SCISSOR_BOX"},
+    {GL_POLYGON_MODE, "GL_POLYGON_MODE"},
+    {GL_MATRIX_MODE, "GL_MATRIX_MODE"},
+    {GL_BLEND_SRC, "GL_BLEND_SRC"},
+    {GL_BLEND_DST, "GL_BLEND_DST"},
+    {GL_TEXTURE_BINDING_2D, "GL_TEXTURE_BINDING_2D"},
+    {GL_BLEND, "GL_BLEND"},
+    {GL_SCISSOR_TEST, "GL_SCISSOR_TEST"},
+    {GL_DEPTH_TEST, "GL_DEPTH_TEST"},
+    {GL_LIGHTING, "GL_LIGHTING"},
+    {GL_CULL_FACE, "GL_CULL_FACE"},
+    {GL_FRONT, "GL_FRONT"},
+    {GL_BACK, "GL_BACK"},
+    {GL_FRONT_AND_BACK, "GL_FRONT_AND_BACK"},
+    {GL_FILL, "GL_FILL"},
+    {GL_LINE, "GL_LINE"},
+    {GL_POINT, "GL_POINT"},
+    {GL_SRC_ALPHA, "GL_SRC_ALPHA"},
+    {GL_ONE_MINUS_SRC_ALPHA, "GL_ONE_MINUS_SRC_ALPHA"},
+    {GL_PROJECTION, "GL_PROJECTION"},
+    {GL_MODELVIEW, "GL_MODELVIEW"},
+    {GL_TEXTURE, "GL_TEXTURE"},
+    {GL_QUADS, "GL_QUADS"},
+};
+
+// Which argument positions of each function hold enums.
+std::vector<int> enumArgs(const std::string &fn) {
+    if (fn == "glBindTexture" || fn == "glPixelStorei" || fn == "glGetIntegerv" ||
+        fn == "glIsEnabled" || fn == "glEnable" || fn == "glDisable" ||
+        fn == "glMatrixMode" || fn == "glBegin")
+        return {0};
+    if (fn == "glTexParameteri" || fn == "glTexEnvf") return {0, 1, 2};
+    if (fn == "glPolygonMode" || fn == "glBlendFunc") return {0, 1};
+    if (fn == "glTexImage2D") return {0, 2, 6, 7};
+    return {};
+}
+
+std::string number(double v) {
+    char buf[40];
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
+void writeList(std::ostream &os, const std::vector<double> &v) {
+    os << '{';
+    for (std::size_t i = 0; i < v.size(); ++i) os << (i ? ", " : "") << number(v[i]);
+    os << '}';
+}
+
+}  // namespace
+
+std::string enumName(double value) {
+    if (value >= 0 && value == std::floor(value) && value <= 0xFFFFFFFF) {
+        const GLenum e = static_cast<GLenum>(value);
+        for (const EnumName &n : kEnums)
+            if (n.value == e) return n.name;
+    }
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "0x%04llX", static_cast<long long>(value));
+        return buf;
+    }
+    return number(value);
+}
+
+std::string Call::line() const {
+    const std::vector<int> enums = enumArgs(name);
+    std::ostringstream os;
+    os << name << '(';
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        bool isEnum = false;
+        for (int e : enums) isEnum = isEnum || static_cast<std::size_t>(e) == i;
+        // glPixelStorei and integer glTexParameteri values that are not enums
+        // (a count, a level) still print as numbers: enumName falls back.
+        if (isEnum && !(name == "glPixelStorei" && i == 1))
+            os << (i ? ", " : "") << enumName(args[i]);
+        else
+            os << (i ? ", " : "") << number(args[i]);
+    }
+    if (name == "glTexImage2D") {
+        os << ", ";
+        if (nullData)
+            os << "NULL";
+        else
+            os << '<' << byteCount << " bytes>";
+    }
+    os << ')';
+    return os.str();
+}
+
+std::ostream &operator<<(std::ostream &os, const Call &call) {
+    os << call.line();
+    if (!call.results.empty()) {
+        os << " -> ";
+        writeList(os, call.results);
+    }
+    if (call.name == "glTexImage2D" && !call.nullData) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, " digest %016llx", static_cast<unsigned long long>(call.digest));
+        os << buf;
+    }
+    return os;
+}
+
+void setRecording(bool on) { g_recording = on; }
+bool recording() { return g_recording; }
+void setForwarding(bool on) { g_forwarding = on; }
+bool forwarding() { return g_forwarding; }
+
+const std::vector<Call> &calls() { return store(); }
+void clear() { store().clear(); }
+
+std::vector<std::string> names() {
+    std::vector<std::string> out;
+    for (const Call &c : store()) out.push_back(c.name);
+    return out;
+}
+
+std::vector<std::string> lines() {
+    std::vector<std::string> out;
+    for (const Call &c : store()) out.push_back(c.line());
+    return out;
+}
+
+std::vector<Call> callsOf(const std::string &name) {
+    std::vector<Call> out;
+    for (const Call &c : store())
+        if (c.name == name) out.push_back(c);
+    return out;
+}
+
+std::size_t countOf(const std::string &name) {
+    std::size_t n = 0;
+    for (const Call &c : store()) n += c.name == name;
+    return n;
+}
+
+std::string format(const std::vector<Call> &list) {
+    std::ostringstream os;
+    if (list.empty()) os << "  (no GL calls)\n";
+    for (std::size_t i = 0; i < list.size(); ++i) os << "  #" << i << ' ' << list[i] << '\n';
+    return os.str();
+}
+
+std::string format() { return format(store()); }
+
+void setAnswer(GLenum pname, std::initializer_list<GLint> values) {
+    answers()[pname] = std::vector<GLint>(values);
+}
+void setAnswer(GLenum pname, const std::vector<GLint> &values) { answers()[pname] = values; }
+void clearAnswers() { answers().clear(); }
+
+int valueCount(GLenum pname) {
+    switch (pname) {
+        case GL_VIEWPORT: case GL_SCISSOR_BOX: case GL_COLOR_WRITEMASK:
+        case GL_COLOR_CLEAR_VALUE: case GL_CURRENT_COLOR:
+            return 4;
+        case GL_POLYGON_MODE: case GL_DEPTH_RANGE: case GL_MAX_VIEWPORT_DIMS:
+            return 2;
+        default:
+            return 1;
+    }
+}
+
+bool realGLAvailable() { return lookup("glGetIntegerv") != nullptr; }
+
+Scope::Scope(bool forward) : wasRecording_(g_recording), wasForwarding_(g_forwarding) {
+    clear();
+    g_recording = true;
+    g_forwarding = forward;
+}
+Scope::~Scope() {
+    g_recording = wasRecording_;
+    g_forwarding = wasForwarding_;
+}
+
+Paused::Paused() : wasRecording_(g_recording), wasForwarding_(g_forwarding) {
+    g_recording = false;
+    g_forwarding = true;
+}
+Paused::~Paused() {
+    g_recording = wasRecording_;
+    g_forwarding = wasForwarding_;
+}
+
+}  // namespace gltrace
+
+using gltrace::record;
+using gltrace::g_recording;
+
+extern "C" {
+
+void glGenTextures(GLsizei n, GLuint *textures) {
+    if (auto f = GLTRACE_REAL(glGenTextures)) {
+        f(n, textures);
+    } else if (textures) {
+        for (GLsizei i = 0; i < n; ++i) textures[i] = gltrace::g_nextName++;
+    }
+    if (g_recording) {
+        record("glGenTextures", {double(n)});
+        if (textures)
+            for (GLsizei i = 0; i < n; ++i) gltrace::store().back().results.push_back(textures[i]);
+    }
+}
+
+void glBindTexture(GLenum target, GLuint texture) {
+    if (g_recording) record("glBindTexture", {double(target), double(texture)});
+    if (auto f = GLTRACE_REAL(glBindTexture)) f(target, texture);
+}
+
+void glPixelStorei(GLenum pname, GLint param) {
+    if (g_recording) record("glPixelStorei", {double(pname), double(param)});
+    if (pname == GL_UNPACK_ALIGNMENT) gltrace::g_unpackAlignment = param;
+    if (auto f = GLTRACE_REAL(glPixelStorei)) f(pname, param);
+}
+
+void glTexParameteri(GLenum target, GLenum pname, GLint param) {
+    if (g_recording) record("glTexParameteri", {double(target), double(pname), double(param)});
+    if (auto f = GLTRACE_REAL(glTexParameteri)) f(target, pname, param);
+}
+
+void glTexEnvf(GLenum target, GLenum pname, GLfloat param) {
+    if (g_recording) record("glTexEnvf", {double(target), double(pname), double(param)});
+    if (auto f = GLTRACE_REAL(glTexEnvf)) f(target, pname, param);
+}
+
+void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height,
+                  GLint border, GLenum format, GLenum type, const GLvoid *pixels) {
+    if (g_recording) {
+        record("glTexImage2D", {double(target), double(level), double(internalformat), double(width),
+                                double(height), double(border), double(format), double(type)});
+        gltrace::Call &c = gltrace::store().back();
+        c.nullData = pixels == nullptr;
+        c.byteCount = pixels ? gltrace::uploadSize(width, height, format, type) : 0;
+        if (c.byteCount > 0) {
+            const auto *p = static_cast<const unsigned char *>(pixels);
+            c.bytes.assign(p, p + c.byteCount);
+            c.digest = gltrace::fnv1a(p, static_cast<std::size_t>(c.byteCount));
+        }
+    }
+    if (auto f = GLTRACE_REAL(glTexImage2D))
+        f(target, level, internalformat, width, height, border, format, type, pixels);
+}
+
+void glGetIntegerv(GLenum pname, GLint *params) {
+    const int n = gltrace::valueCount(pname);
+    if (auto f = GLTRACE_REAL(glGetIntegerv)) {
+        f(pname, params);
+    } else if (params) {
+        const auto it = gltrace::answers().find(pname);
+        const std::size_t given = it == gltrace::answers().end() ? 0 : it->second.size();
+        const std::size_t count = given > static_cast<std::size_t>(n) ? given : static_cast<std::size_t>(n);
+        for (std::size_t i = 0; i < count; ++i) params[i] = i < given ? it->second[i] : 0;
+    }
+    if (g_recording) {
+        record("glGetIntegerv", {double(pname)});
+        if (params)
+            for (int i = 0; i < n; ++i) gltrace::store().back().results.push_back(params[i]);
+    }
+}
+
+GLboolean glIsEnabled(GLenum cap) {
+    GLboolean r = GL_FALSE;
+    if (auto f = GLTRACE_REAL(glIsEnabled)) {
+        r = f(cap);
+    } else {
+        const auto it = gltrace::answers().find(cap);
+        r = (it != gltrace::answers().end() && !it->second.empty() && it->second[0] != 0) ? GL_TRUE : GL_FALSE;
+    }
+    if (g_recording) {
+        record("glIsEnabled", {double(cap)});
+        gltrace::store().back().results.push_back(r);
+    }
+    return r;
+}
+
+void glPolygonMode(GLenum face, GLenum mode) {
+    if (g_recording) record("glPolygonMode", {double(face), double(mode)});
+    if (auto f = GLTRACE_REAL(glPolygonMode)) f(face, mode);
+}
+
+void glEnable(GLenum cap) {
+    if (g_recording) record("glEnable", {double(cap)});
+    if (auto f = GLTRACE_REAL(glEnable)) f(cap);
+}
+
+void glDisable(GLenum cap) {
+    if (g_recording) record("glDisable", {double(cap)});
+    if (auto f = GLTRACE_REAL(glDisable)) f(cap);
+}
+
+void glBlendFunc(GLenum sfactor, GLenum dfactor) {
+    if (g_recording) record("glBlendFunc", {double(sfactor), double(dfactor)});
+    if (auto f = GLTRACE_REAL(glBlendFunc)) f(sfactor, dfactor);
+}
+
+void glMatrixMode(GLenum mode) {
+    if (g_recording) record("glMatrixMode", {double(mode)});
+    if (auto f = GLTRACE_REAL(glMatrixMode)) f(mode);
+}
+
+void glColor4fv(const GLfloat *v) {
+    if (g_recording) {
+        if (v)
+            record("glColor4fv", {double(v[0]), double(v[1]), double(v[2]), double(v[3])});
+        else
+            record("glColor4fv", {});
+    }
+    if (!v) return;  // real GL would fault on it; the trace shows it instead
+    if (auto f = GLTRACE_REAL(glColor4fv)) f(v);
+}
+
+void glBegin(GLenum mode) {
+    if (g_recording) record("glBegin", {double(mode)});
+    if (auto f = GLTRACE_REAL(glBegin)) f(mode);
+}
+
+void glTexCoord2f(GLfloat s, GLfloat t) {
+    if (g_recording) record("glTexCoord2f", {double(s), double(t)});
+    if (auto f = GLTRACE_REAL(glTexCoord2f)) f(s, t);
+}
+
+void glVertex2i(GLint x, GLint y) {
+    if (g_recording) record("glVertex2i", {double(x), double(y)});
+    if (auto f = GLTRACE_REAL(glVertex2i)) f(x, y);
+}
+
+void glEnd(void) {
+    if (g_recording) record("glEnd", {});
+    if (auto f = GLTRACE_REAL(glEnd)) f();
+}
+
+void glPushMatrix(void) {
+    if (g_recording) record("glPushMatrix", {});
+    if (auto f = GLTRACE_REAL(glPushMatrix)) f();
+}
+
+void glLoadIdentity(void) {
+    if (g_recording) record("glLoadIdentity", {});
+    if (auto f = GLTRACE_REAL(glLoadIdentity)) f();
+}
+
+void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar) {
+    if (g_recording) record("glOrtho", {left, right, bottom, top, zNear, zFar});
+    if (auto f = GLTRACE_REAL(glOrtho)) f(left, right, bottom, top, zNear, zFar);
+}
+
+void glPopMatrix(void) {
+    if (g_recording) record("glPopMatrix", {});
+    if (auto f = GLTRACE_REAL(glPopMatrix)) f();
+}
+
+void glScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
+    if (g_recording) record("glScissor", {double(x), double(y), double(width), double(height)});
+    if (auto f = GLTRACE_REAL(glScissor)) f(x, y, width, height);
+}
+
+}  // extern "C"
