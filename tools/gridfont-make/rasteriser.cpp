@@ -231,7 +231,11 @@ bool rasterise(const Options &o, GlyphImage &image, std::string &error) {
     // The largest size (in 1/64 px) at which every glyph fits its cell. The
     // fit is close to monotonic in the size; only sizes actually measured are
     // ever chosen.
+    // Glyphs keep a one-pixel empty border inside their cell: when text is
+    // drawn larger than the cell, linear filtering at a cell's edge reads the
+    // next cell's edge texels, and those must be empty.
     const int cell = o.cellSize;
+    const int room = cell >= 8 ? cell - 2 : cell;
     FT_F26Dot6 lo = 64, hi = static_cast<FT_F26Dot6>(cell) * 64 * 4;
     FT_F26Dot6 best = lo;
     Fit bestFit;
@@ -240,7 +244,7 @@ bool rasterise(const Options &o, GlyphImage &image, std::string &error) {
         const FT_F26Dot6 mid = lo + (hi - lo + 1) / 2;
         Fit fit;
         if (!measure(face.get(), glyphs, mid, fit, error)) return false;
-        if (fit.fits(cell)) {
+        if (fit.fits(room)) {
             best = mid;
             bestFit = fit;
             lo = mid;

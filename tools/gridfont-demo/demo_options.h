@@ -1,0 +1,32 @@
+// Command line of gridfont-demo.
+#ifndef GRIDFONT_DEMO_OPTIONS_H
+#define GRIDFONT_DEMO_OPTIONS_H
+
+#include <cstdio>
+#include <string>
+
+namespace gridfont_demo {
+
+struct Options {
+    std::string outputPath = "gridfont-demo.png";
+    int width = 800;
+    int height = 600;
+    std::string fontPath;  // empty: the default font
+    bool probe = false;    // print where the probe text and scene lie
+};
+
+enum class ParseStatus { Run, Help, BadUsage };
+
+struct ParseResult {
+    ParseStatus status = ParseStatus::Run;
+    std::string message;
+    Options options;
+};
+
+ParseResult parseOptions(int argc, char **argv);
+void printUsage(std::FILE *out);
+void printHelp(std::FILE *out);
+
+}  // namespace gridfont_demo
+
+#endif

@@ -1,0 +1,133 @@
+// gridfont-demo: draws a lit 3-D scene, gridfont text over it, more of the
+// scene after the text, and saves the picture as a PNG. Runs headless.
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "demo_options.h"
+#include "font_path.h"
+#include "gridfont.h"
+#include "headless_gl.h"
+#include "overlay.h"
+#include "png_writer.h"
+#include "scene.h"
+
+namespace {
+
+using namespace gridfont_demo;
+
+int fail(const std::string &message) {
+    std::fprintf(stderr, "gridfont-demo: %s\n", message.c_str());
+    return 1;
+}
+
+const char *loadResultText(int result) {
+    switch (result) {
+    case GRIDFONT_ERR_OPEN: return "the file could not be opened";
+    case GRIDFONT_ERR_KIND: return "not an uncompressed true-colour or grey TGA";
+    case GRIDFONT_ERR_SIZE: return "width or height is not a power of two from 2 to 512";
+    case GRIDFONT_ERR_DEPTH: return "pixel depth is not 8, 24 or 32";
+    case GRIDFONT_ERR_DATA: return "pixel data is short";
+    default: return "unexpected result";
+    }
+}
+
+// Cubes before the text, and after it: the later ones rely on the lighting
+// and depth state that the text drawing must have put back. The orange one
+// stands behind the green one, so a lost depth test would show at once.
+constexpr Cube kBefore[] = {
+    {-2.9f, -0.2f, -2.5f, 0.8f, 30.0f, 0.85f, 0.22f, 0.2f},
+    {-0.6f, -0.45f, -0.5f, 0.55f, -20.0f, 0.25f, 0.45f, 0.95f},
+    {2.1f, -0.6f, 0.6f, 0.4f, 45.0f, 0.2f, 0.8f, 0.3f},
+};
+constexpr Cube kAfter[] = {
+    {2.3f, 0.0f, -1.8f, 1.0f, 45.0f, 1.0f, 0.55f, 0.1f},
+    {0.3f, -0.7f, 1.8f, 0.3f, 10.0f, 0.75f, 0.35f, 0.9f},
+};
+
+std::vector<std::uint8_t> readPicture(int width, int height) {
+    const std::size_t stride = static_cast<std::size_t>(width) * 3;
+    std::vector<std::uint8_t> bottomUp(stride * static_cast<std::size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    // GL's first row is the bottom one; PNG's is the top one.
+    std::vector<std::uint8_t> topDown(bottomUp.size());
+    for (int y = 0; y < height; ++y) {
+        const std::size_t from = static_cast<std::size_t>(height - 1 - y) * stride;
+        std::copy(bottomUp.begin() + static_cast<std::ptrdiff_t>(from),
+                  bottomUp.begin() + static_cast<std::ptrdiff_t>(from + stride),
+                  topDown.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride));
+    }
+    return topDown;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    const ParseResult parsed = parseOptions(argc, argv);
+    switch (parsed.status) {
+    case ParseStatus::Help: printHelp(stdout); return 0;
+    case ParseStatus::BadUsage:
+        std::fprintf(stderr, "gridfont-demo: %s\n", parsed.message.c_str());
+        printUsage(stderr);
+        std::fputs("Try 'gridfont-demo --help' for more information.\n", stderr);
+        return 2;
+    case ParseStatus::Run: break;
+    }
+    const Options &o = parsed.options;
+
+    std::string fontPath = o.fontPath;
+    if (fontPath.empty()) {
+        fontPath = findDefaultFont();
+        if (fontPath.empty()) {
+            std::string where;
+            for (const std::string &c : defaultFontCandidates()) where += "\n  " + c;
+            return fail("the default font was not found; looked at:" + where + "\nGive one with --font FILE.");
+        }
+    }
+
+    gridfont_support::HeadlessGL gl(o.width, o.height);
+    if (!gl.ok()) return fail(std::string("no headless GL context: ") + gl.error());
+
+    const int loaded = fontLoad(fontPath.c_str());
+    if (loaded != GRIDFONT_OK) {
+        return fail("cannot load font '" + fontPath + "': fontLoad returned " + std::to_string(loaded) + " (" +
+                    loadResultText(loaded) + ")");
+    }
+
+    beginScene(o.width, o.height);
+    drawFloor();
+    for (const Cube &c : kBefore) drawCube(c);
+
+    const TextProbe probe = drawOverlay(o.width, o.height);
+
+    for (const Cube &c : kAfter) drawCube(c);
+    glFinish();
+    const GLenum glError = glGetError();
+    if (glError != GL_NO_ERROR) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04X", glError);
+        return fail(std::string("GL reported error ") + code + " while drawing");
+    }
+
+    const std::vector<std::uint8_t> picture = readPicture(o.width, o.height);
+    std::string error;
+    if (!writePng(o.outputPath, o.width, o.height, picture, error)) return fail(error);
+
+    if (o.probe) {
+        // One line per probe: picture pixels, origin top-left.
+        std::printf("text %s %d %d %d %d %d %d %d\n", probe.text, probe.x, probe.y, probe.width, probe.height,
+                    probe.r, probe.g, probe.b);
+        const Point2 front = faceCentre(kBefore[2], 0, 0, 1, o.height);
+        const Point2 lit = faceCentre(kAfter[0], -1, 0, 0, o.height);
+        const Point2 shaded = faceCentre(kAfter[0], 0, 0, 1, o.height);
+        std::printf("scene front-cube %d %d\n", front.x, front.y);
+        std::printf("scene lit-face %d %d\n", lit.x, lit.y);
+        std::printf("scene shaded-face %d %d\n", shaded.x, shaded.y);
+    }
+    std::printf("wrote %s (%dx%d, font %s)\n", o.outputPath.c_str(), o.width, o.height, fontPath.c_str());
+    return 0;
+}

@@ -1,0 +1,143 @@
+#include "overlay.h"
+
+#include <GL/gl.h>
+
+#include <initializer_list>
+
+#include "gridfont.h"
+
+namespace gridfont_demo {
+namespace {
+
+constexpr int kMargin = 24;
+
+// A translucent panel in window pixels behind the text region. The host's
+// own 2-D drawing, wrapped so that its scene state survives it.
+void drawPanel(int width, int height, int left, int top, int w, int h) {
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, width, 0, height, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glColor4f(0.02f, 0.03f, 0.06f, 0.72f);
+    glBegin(GL_QUADS);
+    glVertex2i(left, top - h);
+    glVertex2i(left + w, top - h);
+    glVertex2i(left + w, top);
+    glVertex2i(left, top);
+    glEnd();
+    glColor4f(0.5f, 0.7f, 1.0f, 0.9f);
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(static_cast<float>(left) + 0.5f, static_cast<float>(top - h) + 0.5f);
+    glVertex2f(static_cast<float>(left + w) - 0.5f, static_cast<float>(top - h) + 0.5f);
+    glVertex2f(static_cast<float>(left + w) - 0.5f, static_cast<float>(top) - 0.5f);
+    glVertex2f(static_cast<float>(left) + 0.5f, static_cast<float>(top) - 0.5f);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
+
+}  // namespace
+
+TextProbe drawOverlay(int width, int height) {
+    int y = height - kMargin - 48;  // pen positions are the lower-left corner of a line
+
+    // Title: shadow and gradient together.
+    fontSize(48);
+    fontShadow();
+    fontShadowColor(0.0f, 0.0f, 0.0f);
+    fontGradient();
+    fontColor(1.0f, 0.95f, 0.45f);
+    fontGradientColor(0.95f, 0.35f, 0.05f);
+    fontDrawString(kMargin, y, "gridfont");
+
+    y -= 26;
+    fontSize(12);
+    fontColor(0.75f, 0.8f, 0.9f);
+    fontDrawString(kMargin, y, "over a lit, depth-tested scene");
+
+    // Sizes, laid out with fontMeasureString.
+    y -= 44;
+    int x = kMargin;
+    for (int size : {12, 16, 24, 32}) {
+        fontSize(size);
+        int w = 0;
+        fontMeasureString(&w, nullptr, "%dpx", size);
+        fontDrawString(x, y, "%dpx", size);
+        x += w + 16;
+    }
+
+    // The colour setters: plain, with alpha, from arrays.
+    y -= 36;
+    fontSize(20);
+    fontColor(1.0f, 0.8f, 0.2f);
+    fontDrawString(kMargin, y, "fontColor");
+    fontSize(20);
+    fontColorA(0.4f, 0.85f, 1.0f, 0.55f);
+    fontDrawString(kMargin + 200, y, "fontColorA 55%%");
+    const float rgb[3] = {0.6f, 1.0f, 0.5f};
+    fontSize(20);
+    fontColorp(rgb);
+    fontDrawString(kMargin + 520, y, "fontColorp");
+
+    // Inline markup: colours, alpha, bold and italics switched mid-string.
+    y -= 32;
+    fontSize(20);
+    fontDrawString(kMargin, y,
+                   "\\c(255 96 96)red \\c(96 255 96)green \\a(120 170 255 150)translucent "
+                   "\\c(255 255 255)\\b+bold\\b- \\i+italic\\i- \\b+\\i+both");
+
+    // Shadow in a chosen colour.
+    y -= 38;
+    fontSize(28);
+    fontShadow();
+    fontShadowColor(0.0f, 0.0f, 0.0f);
+    fontColor(0.95f, 0.95f, 1.0f);
+    fontDrawString(kMargin, y, "drop shadow");
+
+    // Tabs and newlines: a tab moves five cells, a newline back to x.
+    y -= 30;
+    fontSize(16);
+    fontColor(0.85f, 0.9f, 0.7f);
+    fontDrawString(kMargin, y, "glyphs\t256\ngrid\t16 x 16\nlines\t%d", 3);
+
+    // A malformed token is drawn as the characters it is made of.
+    y -= 3 * 16 + 20;
+    fontSize(14);
+    fontColor(1.0f, 0.6f, 0.6f);
+    fontDrawString(kMargin, y, "bad token: \\c(255,0,0) as text");
+
+    // A text region on a panel: wraps at the right edge, clipped at the bottom.
+    const int regionW = 300, regionH = 132;
+    const int regionX = width - kMargin - regionW, regionTop = height - kMargin;
+    drawPanel(width, height, regionX, regionTop, regionW, regionH);
+    fontSize(16);
+    fontRegion(regionX + 8, regionTop - 8, regionW - 16, regionH - 16);
+    fontColor(0.9f, 0.92f, 1.0f);
+    fontDrawString(0, 0,
+                   "fontRegion: this paragraph wraps at the panel's right edge and is "
+                   "\\c(255 200 80)clipped\\c(230 235 255) at its bottom, so the end of "
+                   "this long sentence never shows up below the panel at all.");
+
+    // The probe: solid magenta, at a place the scene leaves to the floor.
+    TextProbe probe{"PROBE", kMargin, 0, 5 * 32, 32, 255, 0, 255};
+    const int probeY = kMargin;  // lower-left, window pixels
+    fontSize(32);
+    fontColor(1.0f, 0.0f, 1.0f);
+    fontDrawString(probe.x, probeY, "%s", probe.text);
+    probe.y = height - probeY - probe.height;
+    return probe;
+}
+
+}  // namespace gridfont_demo
