@@ -1,0 +1,55 @@
+/* A minimal host built against an installed gridfont: it uses the public
+ * header, the exported objects and a few calls that need no GL context.
+ * Prints the pointer width so the caller can tell which ABI it built. */
+#include <GL/gl.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <gridfont.h>
+
+/* A real host draws with GL itself; referring to one entry point keeps the
+ * GL library in the link even under --as-needed. */
+void (*volatile host_gl_entry)(void) = glFlush;
+
+static int failures = 0;
+
+static void check(int ok, const char *what) {
+    if (!ok) {
+        fprintf(stderr, "host: %s failed\n", what);
+        ++failures;
+    }
+}
+
+int main(int argc, char **argv) {
+    int width = -1, height = -1;
+    FILE *f;
+
+    check(GRIDFONT_VERSION_MAJOR == 1, "version macro");
+    check(fontCheckSize(512) == 1 && fontCheckSize(513) == 0, "fontCheckSize");
+
+    fontSize(30);
+    fontShadow();
+    fontColor(1.0f, 0.0f, 0.0f);
+    check(font.size == 30 && font.shadow != 0 && font.foreColor.g == 0.0f, "setters");
+    fontReset();
+    check(font.size == 12 && font.shadow == 0 && font.foreColor.g == 1.0f, "fontReset");
+
+    fontMeasureString(&width, &height, "ab\n%s", "cde");
+    check(width == 36 && height == 24, "fontMeasureString");
+
+    if (argc > 1) { /* the installed default font is there and is a TGA */
+        unsigned char header[18];
+        memset(header, 0, sizeof header);
+        f = fopen(argv[1], "rb");
+        check(f != NULL, "opening the installed default font");
+        if (f != NULL) {
+            check(fread(header, 1, sizeof header, f) == sizeof header, "reading the font header");
+            fclose(f);
+            check(header[2] == 3 && header[12] == 0 && header[13] == 2 && header[16] == 8,
+                  "default font is a 512x512 8-bit grey TGA");
+        }
+    }
+
+    printf("pointer bits: %d\n", (int)(sizeof(void *) * 8));
+    return failures == 0 ? 0 : 1;
+}
