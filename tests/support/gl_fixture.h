@@ -22,9 +22,12 @@ namespace gridfont_support {
 constexpr int kContextWidth = 640;
 constexpr int kContextHeight = 480;
 
+// Made on first use and kept until the process ends, never destroyed: tearing
+// the display down unloads the driver, and LeakSanitizer could then no
+// longer tell the driver's own allocations from the library's.
 inline HeadlessGL &sharedContext() {
-    static HeadlessGL gl(kContextWidth, kContextHeight);
-    return gl;
+    static HeadlessGL *gl = new HeadlessGL(kContextWidth, kContextHeight);
+    return *gl;
 }
 
 inline bool glRequired() {

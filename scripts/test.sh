@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds and runs every test: x86_64, i386 (-m32), and x86_64 under
+# AddressSanitizer + UndefinedBehaviorSanitizer. Stops at the first failing
+# stage and prints one line per stage at the end.
+#
+#   bash scripts/test.sh                  all stages
+#   GRIDFONT_STAGES="x86_64 asan" bash scripts/test.sh   only these (setup always runs)
+#
+# A stage is one line at the bottom: `stage NAME command...`; the command
+# fails the stage with a non-zero exit. Helpers for the usual shapes are
+# defined above the list.
+set -uo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+jobs=$(nproc 2>/dev/null || echo 4)
+selected=" ${GRIDFONT_STAGES:-} "
+
+summary=()
+print_summary() {
+  echo
+  echo "==== summary"
+  for line in "${summary[@]}"; do echo "  $line"; done
+}
+
+# stage NAME command...: run it unless GRIDFONT_STAGES names other stages.
+stage() {
+  local name=$1
+  shift
+  if [ -n "${GRIDFONT_STAGES:-}" ] && [ "$name" != setup ] && [[ "$selected" != *" $name "* ]]; then
+    summary+=("skipped  $name")
+    return 0
+  fi
+  echo "==== stage $name: $*"
+  local start=$SECONDS
+  if "$@"; then
+    summary+=("passed   $name ($((SECONDS - start)) s)")
+  else
+    summary+=("FAILED   $name ($((SECONDS - start)) s)")
+    print_summary
+    echo "test.sh: stage '$name' failed" >&2
+    exit 1
+  fi
+}
+
+# configure_build_test DIR [cmake options...]: configure, build, run ctest.
+configure_build_test() {
+  local dir=$1
+  shift
+  cmake -S "$root" -B "$dir" "$@" &&
+    cmake --build "$dir" -j"$jobs" &&
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+}
+
+stage setup      bash scripts/setup.sh
+stage x86_64     configure_build_test build/x86_64
+stage i386       configure_build_test build/i386 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386-linux-gnu.cmake"
+stage asan       configure_build_test build/asan -DGRIDFONT_SANITIZE=address,undefined -DGRIDFONT_BUILD_TOOLS=OFF
+
+print_summary
+echo "test.sh: all stages passed"
