@@ -1,0 +1,319 @@
+// gridfont-make: its images load, and every glyph is where the glyph map
+// looks for it; bad input fails with a message and leaves no file behind.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ostream>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gl_fixture.h"
+#include "gridfont.h"
+#include "process.h"
+
+namespace {
+
+using gridfont_support::GLTest;
+using tooltest::Outcome;
+using tooltest::TempDir;
+
+const std::string kMaker = GRIDFONT_MAKE_EXE;
+const std::string kTtf = GRIDFONT_TEST_TTF;
+
+// One glyph cell of the uploaded texture, read through the glyph map:
+// alpha(x, y) with y = 0 the top row of the cell as seen upright.
+struct Cell {
+    int size = 0;
+    std::vector<std::uint8_t> alpha;
+    std::vector<std::uint8_t> rgb;  // 32-bit images only, 3 per texel
+
+    std::uint8_t at(int x, int y) const { return alpha[static_cast<std::size_t>(y * size + x)]; }
+    int ink() const {
+        return static_cast<int>(std::count_if(alpha.begin(), alpha.end(), [](std::uint8_t a) { return a > 0; }));
+    }
+    // Ink columns in rows [y0, y1): rightmost minus leftmost + 1, 0 if none.
+    int inkWidth(int y0, int y1) const {
+        int lo = size, hi = -1;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = 0; x < size; ++x) {
+                if (at(x, y) >= 128) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+            }
+        }
+        return hi < lo ? 0 : hi - lo + 1;
+    }
+    int firstInkColumn() const {
+        for (int x = 0; x < size; ++x)
+            for (int y = 0; y < size; ++y)
+                if (at(x, y) > 0) return x;
+        return -1;
+    }
+    int lastInkColumn() const {
+        for (int x = size - 1; x >= 0; --x)
+            for (int y = 0; y < size; ++y)
+                if (at(x, y) > 0) return x;
+        return -1;
+    }
+    int lowestInkRow() const {
+        for (int y = size - 1; y >= 0; --y)
+            for (int x = 0; x < size; ++x)
+                if (at(x, y) >= 128) return y;
+        return -1;
+    }
+    bool borderEmpty() const {
+        for (int i = 0; i < size; ++i) {
+            if (at(i, 0) || at(i, size - 1) || at(0, i) || at(size - 1, i)) return false;
+        }
+        return true;
+    }
+};
+
+class FontMakerTexture : public GLTest {
+protected:
+    // Makes a font, loads it with the given grid and reads the texture back.
+    void makeAndLoad(const std::vector<std::string> &extraArgs, int rows, int cols, int cellSize, int depth) {
+        const std::string path = dir_ / "font.tga";
+        std::vector<std::string> args = extraArgs;
+        args.insert(args.end(), {"-g", std::to_string(rows) + "x" + std::to_string(cols), "-s",
+                                 std::to_string(cellSize), "-d", std::to_string(depth), "-o", path, kTtf});
+        const Outcome made = tooltest::run(kMaker, args);
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+        ASSERT_EQ(made.err, "");
+
+        const int result = rows == 16 && cols == 16 ? fontLoad(path.c_str()) : fontLoadEx(path.c_str(), rows, cols);
+        ASSERT_EQ(result, GRIDFONT_OK);
+        ASSERT_EQ(texFormat, depth == 8 ? GL_ALPHA : GL_RGBA);
+        format_ = depth == 8 ? GL_ALPHA : GL_RGBA;
+        width_ = cols * cellSize;
+        height_ = rows * cellSize;
+        cellSize_ = cellSize;
+        texels_ = readTexture(font.texture, format_);
+        ASSERT_EQ(texels_.size(), static_cast<std::size_t>(width_ * height_ * (depth == 8 ? 1 : 4)));
+    }
+
+    Cell cell(int code) const {
+        // The glyph map gives the lower-left corner in texture coordinates;
+        // texture row 0 is t = 0.
+        const int x0 = static_cast<int>(tPoints[code].u * static_cast<float>(width_) + 0.5f);
+        const int t0 = static_cast<int>(tPoints[code].v * static_cast<float>(height_) + 0.5f);
+        const int comps = format_ == GL_RGBA ? 4 : 1;
+        Cell c;
+        c.size = cellSize_;
+        for (int y = 0; y < cellSize_; ++y) {
+            const int row = t0 + cellSize_ - 1 - y;
+            for (int x = 0; x < cellSize_; ++x) {
+                const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                                       static_cast<std::size_t>(x0 + x)) * static_cast<std::size_t>(comps);
+                c.alpha.push_back(texels_[i + static_cast<std::size_t>(comps - 1)]);
+                if (comps == 4) c.rgb.insert(c.rgb.end(), {texels_[i], texels_[i + 1], texels_[i + 2]});
+            }
+        }
+        return c;
+    }
+
+    TempDir dir_;
+    GLenum format_ = GL_ALPHA;
+    int width_ = 0, height_ = 0, cellSize_ = 0;
+    std::vector<unsigned char> texels_;
+};
+
+struct Layout {
+    int rows, cols, cellSize, depth;
+};
+
+void PrintTo(const Layout &l, std::ostream *os) {
+    *os << l.rows << "x" << l.cols << " grid, " << l.cellSize << " px cells, " << l.depth << "-bit";
+}
+
+class FontMakerLayouts : public FontMakerTexture, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(FontMakerLayouts, EveryGlyphSitsInTheCellTheMapGivesUprightOnOneBaseline) {
+    const Layout l = GetParam();
+    makeAndLoad({}, l.rows, l.cols, l.cellSize, l.depth);
+    if (HasFatalFailure()) return;
+
+    // Codes with no character are empty and printable ASCII is not: a grid
+    // stored upside down or transposed would swap empty and full cells.
+    for (int code = 0; code <= 32; ++code) EXPECT_EQ(cell(code).ink(), 0) << "code " << code;
+    for (int code = 127; code < 160; ++code) EXPECT_EQ(cell(code).ink(), 0) << "code " << code;
+    for (int code = 33; code < 127; ++code) {
+        const Cell c = cell(code);
+        EXPECT_GT(c.ink(), 0) << "code " << code;
+        EXPECT_TRUE(c.borderEmpty()) << "code " << code << " touches the edge of its cell";
+    }
+
+    // 'A' stands upright (narrow apex at the top) and centred.
+    const Cell a = cell('A');
+    const int third = l.cellSize / 3;
+    EXPECT_LT(a.inkWidth(0, third + 2), a.inkWidth(2 * third - 2, l.cellSize));
+    const int left = a.firstInkColumn(), right = l.cellSize - 1 - a.lastInkColumn();
+    EXPECT_LE(std::abs(left - right), 2) << "left margin " << left << ", right margin " << right;
+
+    // One baseline: letters without descenders end on the same row, those
+    // with descenders below it.
+    const int baseline = cell('A').lowestInkRow();
+    for (int code : {'B', 'H', 'x', '1', 'E'}) EXPECT_EQ(cell(code).lowestInkRow(), baseline) << char(code);
+    for (int code : {'g', 'p', 'y'}) EXPECT_GT(cell(code).lowestInkRow(), baseline) << char(code);
+
+    if (l.depth == 32) {
+        // White wherever there is coverage; nothing at all in empty cells.
+        const Cell e = cell('e');
+        for (std::size_t i = 0; i < e.alpha.size(); ++i) {
+            if (e.alpha[i] > 0) {
+                ASSERT_EQ(e.rgb[3 * i], 255);
+                ASSERT_EQ(e.rgb[3 * i + 1], 255);
+                ASSERT_EQ(e.rgb[3 * i + 2], 255);
+            }
+        }
+        const Cell control = cell(7);
+        EXPECT_TRUE(std::all_of(control.rgb.begin(), control.rgb.end(), [](std::uint8_t v) { return v == 0; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, FontMakerLayouts,
+                         ::testing::Values(Layout{16, 16, 32, 8}, Layout{16, 16, 16, 32}, Layout{8, 32, 16, 8},
+                                           Layout{32, 8, 16, 32}),
+                         [](const ::testing::TestParamInfo<Layout> &info) {
+                             const Layout &l = info.param;
+                             return std::to_string(l.rows) + "x" + std::to_string(l.cols) + "_" +
+                                    std::to_string(l.cellSize) + "px_" + std::to_string(l.depth) + "bit";
+                         });
+
+TEST_F(FontMakerTexture, Cp437ShowsItsSymbolsAndBlocks) {
+    makeAndLoad({"-c", "cp437"}, 16, 16, 16, 8);
+    if (HasFatalFailure()) return;
+    EXPECT_GT(cell(0x01).ink(), 0);   // the smiley
+    EXPECT_GT(cell(0x7F).ink(), 0);   // the house
+    EXPECT_EQ(cell(0x00).ink(), 0);
+    // The full block is the tallest glyph: it fills the cell's height but
+    // for the one-pixel border.
+    const Cell block = cell(0xDB);
+    EXPECT_GE(block.lowestInkRow(), 13);
+    EXPECT_GT(block.ink(), 16 * 16 / 3);
+}
+
+// ---- Bad input ------------------------------------------------------------
+
+struct BadCase {
+    const char *name;
+    std::vector<std::string> args;  // @TTF, @OUT, @DIR, @TEXT, @EMPTY, @SUBDIR are replaced
+    int exitCode;
+    const char *message;
+};
+
+class FontMakerBadInput : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(FontMakerBadInput, ExitsWithItsMessageAndLeavesNoFile) {
+    const BadCase &c = GetParam();
+    TempDir dir;
+    tooltest::writeFile(dir / "notes.txt", "this is not a font\n");
+    tooltest::writeFile(dir / "empty.ttf", "");
+    ::mkdir((dir / "subdir").c_str(), 0755);
+    const std::vector<std::string> before = dir.entries();
+
+    std::vector<std::string> args;
+    for (std::string a : c.args) {
+        if (a == "@TTF") a = kTtf;
+        else if (a == "@OUT") a = dir / "out.tga";
+        else if (a == "@DIR") a = dir.path();
+        else if (a == "@TEXT") a = dir / "notes.txt";
+        else if (a == "@EMPTY") a = dir / "empty.ttf";
+        else if (a == "@SUBDIR") a = dir / "subdir";
+        else if (a == "@NODIR") a = dir / "missing/out.tga";
+        else if (a == "@NOFILE") a = dir / "missing.ttf";
+        args.push_back(a);
+    }
+    const Outcome o = tooltest::run(kMaker, args);
+    EXPECT_EQ(o.exitCode, c.exitCode) << o.err;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << "stderr: " << o.err;
+    EXPECT_EQ(o.out, "");
+    // No output, no temporary file, and the directory given as output is
+    // still an empty directory.
+    EXPECT_EQ(dir.entries(), before);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "subdir").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+const BadCase kBadCases[] = {
+    {"MissingFont", {"-o", "@OUT", "@NOFILE"}, 1, "cannot open font file"},
+    {"DirectoryAsFont", {"-o", "@OUT", "@DIR"}, 1, "is a directory"},
+    {"TextFile", {"-o", "@OUT", "@TEXT"}, 1, "is not a font file FreeType can read"},
+    {"EmptyFile", {"-o", "@OUT", "@EMPTY"}, 1, "is not a font file FreeType can read"},
+    {"FaceOutOfRange", {"-f", "5", "-o", "@OUT", "@TTF"}, 1, "face index 5 does not exist"},
+    {"GridNot256", {"-g", "10x10", "-o", "@OUT", "@TTF"}, 2, "grid 10x10 does not hold 256 cells"},
+    {"GridZero", {"-g", "0x0", "-o", "@OUT", "@TTF"}, 2, "does not hold 256 cells"},
+    {"GridNegative", {"-g", "-16x-16", "-o", "@OUT", "@TTF"}, 2, "does not hold 256 cells"},
+    {"GridNotAGrid", {"-g", "16by16", "-o", "@OUT", "@TTF"}, 2, "is not of the form ROWSxCOLS"},
+    {"ImageNotPowerOfTwo", {"-s", "20", "-o", "@OUT", "@TTF"}, 2,
+     "grid 16x16 with 20 px cells gives a 320x320 image; width and height must each be a power of two from 2 to 512"},
+    {"ImageTooLarge", {"-s", "64", "-o", "@OUT", "@TTF"}, 2, "gives a 1024x1024 image"},
+    {"WideGridTooWide", {"-g", "1x256", "-s", "4", "-o", "@OUT", "@TTF"}, 2, "gives a 1024x4 image"},
+    {"SizeZero", {"-s", "0", "-o", "@OUT", "@TTF"}, 2, "is not a positive number"},
+    {"SizeNotANumber", {"-s", "12px", "-o", "@OUT", "@TTF"}, 2, "is not a whole number"},
+    {"Depth24", {"-d", "24", "-o", "@OUT", "@TTF"}, 2, "depth '24' is not 8 or 32"},
+    {"UnknownCodePage", {"-c", "koi8-r", "-o", "@OUT", "@TTF"}, 2, "unknown code page 'koi8-r'"},
+    {"OutputDirectoryMissing", {"-o", "@NODIR", "@TTF"}, 1, "cannot write output"},
+    {"OutputIsADirectory", {"-o", "@SUBDIR", "@TTF"}, 1, "cannot write output"},
+    {"UnknownOption", {"--bogus", "-o", "@OUT", "@TTF"}, 2, "unknown option --bogus"},
+    {"UsageOnBadOption", {"-q", "@TTF"}, 2, "Usage: gridfont-make"},
+    {"MissingArgument", {"@TTF", "-o"}, 2, "option -o needs an argument"},
+    {"NoOutput", {"@TTF"}, 2, "no output file given"},
+    {"NoFont", {"-o", "@OUT"}, 2, "no font file given"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FontMakerBadInput, ::testing::ValuesIn(kBadCases),
+                         [](const ::testing::TestParamInfo<BadCase> &info) { return std::string(info.param.name); });
+
+TEST(FontMaker, FailedRunLeavesAnExistingOutputAsItWas) {
+    TempDir dir;
+    tooltest::writeFile(dir / "out.tga", "previous font");
+    const Outcome o = tooltest::run(kMaker, {"-o", dir / "out.tga", dir / "missing.ttf"});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_EQ(tooltest::readFile(dir / "out.tga"), "previous font");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.tga"});
+}
+
+TEST(FontMaker, UnreadableFontFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    TempDir dir;
+    tooltest::writeFile(dir / "locked.ttf", tooltest::readFile(kTtf));
+    ::chmod((dir / "locked.ttf").c_str(), 0);
+    const Outcome o = tooltest::run(kMaker, {"-o", dir / "out.tga", dir / "locked.ttf"});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_NE(o.err.find("cannot open font file"), std::string::npos) << o.err;
+    EXPECT_FALSE(tooltest::exists(dir / "out.tga"));
+}
+
+TEST(FontMaker, WritesAnUncompressedBottomUpTga) {
+    TempDir dir;
+    const Outcome o = tooltest::run(kMaker, {"-g", "8x32", "-s", "16", "-d", "32", "-o", dir / "f.tga", kTtf});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const std::string file = tooltest::readFile(dir / "f.tga");
+    ASSERT_EQ(file.size(), 18u + 512u * 128u * 4u);
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(file[i]); };
+    EXPECT_EQ(byte(0), 0);   // no image ID
+    EXPECT_EQ(byte(1), 0);   // no colour map
+    EXPECT_EQ(byte(2), 2);   // uncompressed true-colour
+    EXPECT_EQ(byte(12) | byte(13) << 8, 512);
+    EXPECT_EQ(byte(14) | byte(15) << 8, 128);
+    EXPECT_EQ(byte(16), 32);
+    EXPECT_EQ(byte(17) & 0x20, 0);  // rows stored bottom-up
+}
+
+TEST(FontMaker, HelpListsEveryOption) {
+    const Outcome o = tooltest::run(kMaker, {"--help"});
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.out.rfind("Usage: gridfont-make", 0), 0u) << o.out;
+    for (const char *opt : {"--output", "--size", "--grid", "--codepage", "--depth", "--face", "--help"})
+        EXPECT_NE(o.out.find(opt), std::string::npos) << opt;
+    EXPECT_EQ(o.err, "");
+}
+
+}  // namespace
