@@ -1,0 +1,30 @@
+// Expected GL calls written as the tracer prints them, so a mismatch shows
+// up as a readable diff of two call lists.
+#ifndef GRIDFONT_TESTS_RENDER_C_EXPECT_H
+#define GRIDFONT_TESTS_RENDER_C_EXPECT_H
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "gltrace.h"
+
+namespace c_render {
+
+inline std::string call(const char *name, std::initializer_list<double> args = {}) {
+    gltrace::Call c;
+    c.name = name;
+    c.args.assign(args.begin(), args.end());
+    return c.line();
+}
+
+// The lines of the recorded calls whose name is `name`.
+inline std::vector<std::string> linesOf(const std::string &name) {
+    std::vector<std::string> out;
+    for (const gltrace::Call &c : gltrace::callsOf(name)) out.push_back(c.line());
+    return out;
+}
+
+}  // namespace c_render
+
+#endif

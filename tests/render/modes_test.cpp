@@ -1,0 +1,331 @@
+// fontSetModes on the live context: the exact calls it makes for a given
+// host state, and the state it leaves behind in GL.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "c_expect.h"
+#include "gl_fixture.h"
+#include "gltrace.h"
+#include "gridfont.h"
+
+namespace {
+
+using c_render::call;
+using gltrace::enumName;
+
+// The part of the GL state the guard saves, sets or restores.
+struct HostState {
+    GLint front = GL_FILL;
+    GLint back = GL_FILL;
+    bool texture2D = false;
+    bool depthTest = false;
+    bool lighting = false;
+    bool scissorTest = false;
+    bool blend = false;
+    GLint blendSrc = GL_ONE;
+    GLint blendDst = GL_ZERO;
+    GLint matrixMode = GL_MODELVIEW;
+
+    bool operator==(const HostState &o) const {
+        return front == o.front && back == o.back && texture2D == o.texture2D &&
+               depthTest == o.depthTest && lighting == o.lighting &&
+               scissorTest == o.scissorTest && blend == o.blend && blendSrc == o.blendSrc &&
+               blendDst == o.blendDst && matrixMode == o.matrixMode;
+    }
+};
+
+std::ostream &operator<<(std::ostream &os, const HostState &s) {
+    return os << "{polygon " << enumName(s.front) << "/" << enumName(s.back)
+              << ", texture2D " << s.texture2D << ", depth " << s.depthTest << ", lighting "
+              << s.lighting << ", scissor " << s.scissorTest << ", blend " << s.blend << " "
+              << enumName(s.blendSrc) << "/" << enumName(s.blendDst) << ", matrix "
+              << enumName(s.matrixMode) << "}";
+}
+
+// What the text state is, whatever the host had.
+HostState textStateOver(const HostState &host) {
+    HostState t;
+    t.texture2D = t.scissorTest = t.blend = true;
+    t.blendSrc = GL_SRC_ALPHA;
+    t.blendDst = GL_ONE_MINUS_SRC_ALPHA;
+    t.matrixMode = host.matrixMode;
+    return t;
+}
+
+void setCap(GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); }
+
+class SetModesTest : public gridfont_support::GLTest {
+protected:
+    void TearDown() override {
+        apply(HostState());
+        GLTest::TearDown();
+    }
+
+    // Test code talks to GL outside any recording.
+    static void apply(const HostState &s) {
+        gltrace::Paused p;
+        glPolygonMode(GL_FRONT, static_cast<GLenum>(s.front));
+        glPolygonMode(GL_BACK, static_cast<GLenum>(s.back));
+        setCap(GL_TEXTURE_2D, s.texture2D);
+        setCap(GL_DEPTH_TEST, s.depthTest);
+        setCap(GL_LIGHTING, s.lighting);
+        setCap(GL_SCISSOR_TEST, s.scissorTest);
+        setCap(GL_BLEND, s.blend);
+        glBlendFunc(static_cast<GLenum>(s.blendSrc), static_cast<GLenum>(s.blendDst));
+        glMatrixMode(static_cast<GLenum>(s.matrixMode));
+    }
+
+    static HostState read() {
+        gltrace::Paused p;
+        HostState s;
+        GLint polygon[2] = {0, 0};
+        glGetIntegerv(GL_POLYGON_MODE, polygon);
+        s.front = polygon[0];
+        s.back = polygon[1];
+        s.texture2D = glIsEnabled(GL_TEXTURE_2D) != GL_FALSE;
+        s.depthTest = glIsEnabled(GL_DEPTH_TEST) != GL_FALSE;
+        s.lighting = glIsEnabled(GL_LIGHTING) != GL_FALSE;
+        s.scissorTest = glIsEnabled(GL_SCISSOR_TEST) != GL_FALSE;
+        s.blend = glIsEnabled(GL_BLEND) != GL_FALSE;
+        glGetIntegerv(GL_BLEND_SRC, &s.blendSrc);
+        glGetIntegerv(GL_BLEND_DST, &s.blendDst);
+        glGetIntegerv(GL_MATRIX_MODE, &s.matrixMode);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        return s;
+    }
+
+    // Runs one fontSetModes call under the tracer and returns its calls.
+    static std::vector<std::string> traced(int mode) {
+        gltrace::Scope scope(true);
+        fontSetModes(mode);
+        return gltrace::lines();
+    }
+};
+
+// The nine queries of mode 1, in their fixed order, interleaved with the
+// setting calls a host state needs (`set*` empty when nothing is needed).
+std::vector<std::string> modeOneCalls(const std::vector<std::string> &setPolygon,
+                                      const std::vector<std::string> &setTexture,
+                                      const std::vector<std::string> &setDepth,
+                                      const std::vector<std::string> &setLighting,
+                                      const std::vector<std::string> &setScissor,
+                                      const std::vector<std::string> &setBlend) {
+    std::vector<std::string> out;
+    auto add = [&out](const std::vector<std::string> &more) {
+        out.insert(out.end(), more.begin(), more.end());
+    };
+    out.push_back(call("glGetIntegerv", {GL_POLYGON_MODE}));
+    add(setPolygon);
+    out.push_back(call("glIsEnabled", {GL_TEXTURE_2D}));
+    add(setTexture);
+    out.push_back(call("glIsEnabled", {GL_DEPTH_TEST}));
+    add(setDepth);
+    out.push_back(call("glIsEnabled", {GL_LIGHTING}));
+    add(setLighting);
+    out.push_back(call("glIsEnabled", {GL_SCISSOR_TEST}));
+    add(setScissor);
+    out.push_back(call("glGetIntegerv", {GL_MATRIX_MODE}));
+    out.push_back(call("glIsEnabled", {GL_BLEND}));
+    out.push_back(call("glGetIntegerv", {GL_BLEND_SRC}));
+    out.push_back(call("glGetIntegerv", {GL_BLEND_DST}));
+    add(setBlend);
+    out.push_back(call("glBlendFunc", {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}));
+    return out;
+}
+
+TEST_F(SetModesTest, HostAlreadyInTextStateCostsOnlyQueriesAndTheBlendFunction) {
+    HostState host = textStateOver(HostState());
+    host.blendSrc = GL_ONE;
+    host.blendDst = GL_ZERO;
+    host.matrixMode = GL_MODELVIEW;
+    apply(host);
+
+    EXPECT_EQ(traced(1), modeOneCalls({}, {}, {}, {}, {}, {}));
+    EXPECT_EQ(traced(2), (std::vector<std::string>{call("glBlendFunc", {GL_ONE, GL_ZERO}),
+                                                   call("glMatrixMode", {GL_MODELVIEW})}));
+    EXPECT_EQ(read(), host);
+}
+
+TEST_F(SetModesTest, OnlyTheFaceThatIsNotFilledIsSwitchedAndPutBack) {
+    HostState host;
+    host.front = GL_LINE;
+    host.back = GL_FILL;
+    apply(host);
+
+    traced(1);
+    EXPECT_EQ(c_render::linesOf("glPolygonMode"),
+              (std::vector<std::string>{call("glPolygonMode", {GL_FRONT, GL_FILL})}));
+    EXPECT_EQ(read().front, GL_FILL);
+    traced(2);
+    EXPECT_EQ(c_render::linesOf("glPolygonMode"),
+              (std::vector<std::string>{call("glPolygonMode", {GL_FRONT, GL_LINE})}));
+    EXPECT_EQ(read(), host);
+
+    host.front = GL_FILL;
+    host.back = GL_POINT;
+    apply(host);
+    traced(1);
+    EXPECT_EQ(c_render::linesOf("glPolygonMode"),
+              (std::vector<std::string>{call("glPolygonMode", {GL_BACK, GL_FILL})}));
+    traced(2);
+    EXPECT_EQ(c_render::linesOf("glPolygonMode"),
+              (std::vector<std::string>{call("glPolygonMode", {GL_BACK, GL_POINT})}));
+    EXPECT_EQ(read(), host);
+}
+
+TEST_F(SetModesTest, HostStateFarFromTextStateIsSetAndRestoredInOrder) {
+    // Front and back differ, and so do the blend factors, so a swap shows.
+    HostState host;
+    host.front = GL_LINE;
+    host.back = GL_POINT;
+    host.texture2D = false;
+    host.depthTest = true;
+    host.lighting = true;
+    host.scissorTest = false;
+    host.blend = false;
+    host.blendSrc = GL_DST_COLOR;
+    host.blendDst = GL_SRC_ALPHA;
+    host.matrixMode = GL_PROJECTION;
+    apply(host);
+
+    EXPECT_EQ(traced(1),
+              modeOneCalls({call("glPolygonMode", {GL_FRONT, GL_FILL}),
+                            call("glPolygonMode", {GL_BACK, GL_FILL})},
+                           {call("glEnable", {GL_TEXTURE_2D})}, {call("glDisable", {GL_DEPTH_TEST})},
+                           {call("glDisable", {GL_LIGHTING})}, {call("glEnable", {GL_SCISSOR_TEST})},
+                           {call("glEnable", {GL_BLEND})}));
+    EXPECT_EQ(read(), textStateOver(host));
+
+    EXPECT_EQ(traced(2), (std::vector<std::string>{
+                             call("glPolygonMode", {GL_FRONT, GL_LINE}),
+                             call("glPolygonMode", {GL_BACK, GL_POINT}),
+                             call("glEnable", {GL_LIGHTING}),
+                             call("glDisable", {GL_BLEND}),
+                             call("glBlendFunc", {GL_DST_COLOR, GL_SRC_ALPHA}),
+                             call("glEnable", {GL_DEPTH_TEST}),
+                             call("glDisable", {GL_TEXTURE_2D}),
+                             call("glDisable", {GL_SCISSOR_TEST}),
+                             call("glMatrixMode", {GL_PROJECTION}),
+                         }));
+    EXPECT_EQ(read(), host);
+}
+
+TEST_F(SetModesTest, OtherModesMakeNoCall) {
+    HostState host;
+    host.depthTest = true;
+    host.matrixMode = GL_PROJECTION;
+    apply(host);
+    traced(1);  // something saved, so a stray mode 2 path would have work
+    const HostState text = read();
+    for (int mode : {0, 3, -1, -2, 1 << 30}) {
+        EXPECT_TRUE(traced(mode).empty()) << "mode " << mode << ":\n" << gltrace::format();
+    }
+    EXPECT_EQ(read(), text);
+    traced(2);
+    EXPECT_EQ(read(), host);
+}
+
+struct HostCase {
+    const char *name;
+    HostState host;
+};
+
+void PrintTo(const HostCase &c, std::ostream *os) { *os << c.name << " " << c.host; }
+
+class SetModesStateTest : public SetModesTest, public ::testing::WithParamInterface<HostCase> {};
+
+TEST_P(SetModesStateTest, TextStateWhileDrawingThenTheHostsStateAgain) {
+    const HostState host = GetParam().host;
+    apply(host);
+    ASSERT_EQ(read(), host) << "the context did not take the host state";
+
+    fontSetModes(1);
+    EXPECT_EQ(read(), textStateOver(host));
+    fontSetModes(2);
+    EXPECT_EQ(read(), host);
+}
+
+HostState sceneState() {
+    HostState s;
+    s.front = s.back = GL_LINE;
+    s.texture2D = false;
+    s.depthTest = true;
+    s.lighting = true;
+    s.scissorTest = false;
+    s.blend = false;
+    s.blendSrc = GL_ONE;
+    s.blendDst = GL_ZERO;
+    s.matrixMode = GL_PROJECTION;
+    return s;
+}
+
+HostState textLikeState() {
+    HostState s = textStateOver(HostState());
+    s.blendSrc = GL_DST_COLOR;
+    s.blendDst = GL_ZERO;
+    s.matrixMode = GL_TEXTURE;
+    return s;
+}
+
+HostState mixedState() {
+    HostState s;
+    s.front = GL_FILL;
+    s.back = GL_LINE;
+    s.texture2D = true;
+    s.depthTest = false;
+    s.lighting = true;
+    s.scissorTest = true;
+    s.blend = false;
+    s.blendSrc = GL_SRC_ALPHA;
+    s.blendDst = GL_ONE;
+    s.matrixMode = GL_MODELVIEW;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, SetModesStateTest,
+                         ::testing::Values(HostCase{"scene", sceneState()},
+                                           HostCase{"textLike", textLikeState()},
+                                           HostCase{"mixed", mixedState()}),
+                         [](const ::testing::TestParamInfo<HostCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(SetModesTest, MatrixModeComesBackAsItWasAtModeOne) {
+    HostState host;
+    host.matrixMode = GL_PROJECTION;
+    apply(host);
+    fontSetModes(1);
+    {
+        gltrace::Paused p;
+        glMatrixMode(GL_MODELVIEW);
+    }
+    fontSetModes(2);
+    EXPECT_EQ(read().matrixMode, GL_PROJECTION);
+}
+
+TEST_F(SetModesTest, DepthTestSwitchedOnWhileDrawingStaysOn) {
+    apply(HostState());  // depth test off at mode 1
+    fontSetModes(1);
+    {
+        gltrace::Paused p;
+        glEnable(GL_DEPTH_TEST);
+    }
+    fontSetModes(2);
+    EXPECT_TRUE(read().depthTest);
+}
+
+TEST_F(SetModesTest, SecondModeOneOverwritesTheSavedState) {
+    // Calls do not nest: the second save sees the text state.
+    HostState host;
+    host.depthTest = true;
+    apply(host);
+    fontSetModes(1);
+    fontSetModes(1);
+    fontSetModes(2);
+    EXPECT_FALSE(read().depthTest);
+}
+
+}  // namespace
