@@ -121,7 +121,7 @@ int main(int argc, char **argv) {
         // One line per probe: picture pixels, origin top-left.
         std::printf("text %s %d %d %d %d %d %d %d\n", probe.text, probe.x, probe.y, probe.width, probe.height,
                     probe.r, probe.g, probe.b);
-        const Point2 front = faceCentre(kBefore[2], 0, 0, 1, o.height);
+        const Point2 front = faceCentre(kBefore[2], 0, 1, 0, o.height);
         const Point2 lit = faceCentre(kAfter[0], -1, 0, 0, o.height);
         const Point2 shaded = faceCentre(kAfter[0], 0, 0, 1, o.height);
         std::printf("scene front-cube %d %d\n", front.x, front.y);
