@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 namespace gridfont_demo {
 namespace {
 
@@ -49,7 +51,9 @@ std::vector<std::string> defaultFontCandidates() {
 
 std::string findDefaultFont() {
     for (const std::string &path : defaultFontCandidates()) {
-        if (isFile(path)) return path;
+        if (!isFile(path)) continue;
+        char resolved[PATH_MAX];
+        return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
     }
     return {};
 }
