@@ -229,7 +229,7 @@ std::array<double, 4> texel(const Picture &pic, bool alphaOnly, int code, int i,
     return {p[0] / 255.0, p[1] / 255.0, p[2] / 255.0, p[3] / 255.0};
 }
 
-struct PassSpec {
+struct DrawnQuad {
     int code;
     int x, y;
     Color4f tint;
@@ -242,7 +242,7 @@ public:
 
     // An unsheared size-8 quad blended over the image as GL blends it with
     // GL_SRC_ALPHA / GL_ONE_MINUS_SRC_ALPHA.
-    void blend(const Picture &pic, bool alphaOnly, const PassSpec &p) {
+    void blend(const Picture &pic, bool alphaOnly, const DrawnQuad &p) {
         for (int j = 0; j < kCell; ++j) {
             for (int i = 0; i < kCell; ++i) {
                 const int x = p.x + i - x0_, y = p.y + j - y0_;
@@ -374,13 +374,13 @@ constexpr Color4f kWhite{1, 1, 1, 1};
 TEST_F(RenderCharPixels, CellAppearsAtItsPlaceInItsColour) {
     const Picture pic = cellPicture();
     load(pic, 32);
-    const PassSpec rows[] = {
+    const DrawnQuad rows[] = {
         {65, 100, 50, kWhite},
         {200, 300, 200, {1.0f, 0.5f, 0.25f, 1.0f}},
         {255, 600, 400, {0.5f, 1.0f, 1.0f, 1.0f}},
         {16, 20, 20, kWhite},
     };
-    for (const PassSpec &row : rows) {
+    for (const DrawnQuad &row : rows) {
         clear({0, 0, 0});
         font.foreColor = row.tint;
         drawInTextState([&] { fontRenderChar(row.code, row.x, row.y, kCell); });
@@ -397,7 +397,7 @@ TEST_F(RenderCharPixels, ShadowSitsBelowTheGlyphAndBoldDoublesIt) {
     const Color4f shadow{0.0f, 0.25f, 1.0f, 1.0f};
     struct Row {
         int shadow, bold;
-        std::vector<PassSpec> passes;  // what GL should have drawn, in order
+        std::vector<DrawnQuad> passes;  // what GL should have drawn, in order
     };
     const Row rows[] = {
         {1, 0, {{65, 101, 51, shadow}, {65, 100, 50, kWhite}}},
@@ -412,7 +412,7 @@ TEST_F(RenderCharPixels, ShadowSitsBelowTheGlyphAndBoldDoublesIt) {
         font.bold = row.bold;
         drawInTextState([] { fontRenderChar(65, 100, 50, kCell); });
         Image want(96, 46, 18, 18, {0, 0, 0});
-        for (const PassSpec &p : row.passes) want.blend(pic, false, p);
+        for (const DrawnQuad &p : row.passes) want.blend(pic, false, p);
         EXPECT_TRUE(matches(want)) << "shadow " << row.shadow << " bold " << row.bold;
     }
 }
@@ -480,11 +480,11 @@ TEST_F(RenderCharPixels, AlphaFontTakesTheVertexColourWithTheImageAsAlpha) {
     const Picture pic = cellPicture();
     load(pic, 8);
     ASSERT_EQ(texFormat, GL_ALPHA);
-    const PassSpec rows[] = {
+    const DrawnQuad rows[] = {
         {200, 100, 50, {1.0f, 0.5f, 0.0f, 1.0f}},
         {120, 100, 50, {0.0f, 0.5f, 1.0f, 0.5f}},
     };
-    for (const PassSpec &row : rows) {
+    for (const DrawnQuad &row : rows) {
         // Over white, an alpha image and a grey (luminance) image come apart.
         clear({255, 255, 255});
         font.foreColor = row.tint;
