@@ -1,0 +1,136 @@
+// fontDrawString uses no heap memory. This executable interposes malloc,
+// calloc, realloc and free, and counts the calls made while a string is
+// drawn. The tracer neither records nor forwards (a GL driver allocates on
+// its own), so every counted call would come from the library or from the C
+// library on its behalf. Not built under AddressSanitizer, which owns malloc.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "gl_fixture.h"
+#include "gltrace.h"
+#include "gridfont.h"
+
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#define GRIDFONT_UNDER_VALGRIND() RUNNING_ON_VALGRIND
+#else
+#define GRIDFONT_UNDER_VALGRIND() 0
+#endif
+
+extern "C" {
+void *__libc_malloc(std::size_t size);
+void *__libc_calloc(std::size_t count, std::size_t size);
+void *__libc_realloc(void *p, std::size_t size);
+void __libc_free(void *p);
+}
+
+namespace {
+bool g_counting = false;
+long g_heapCalls = 0;
+
+inline void count() {
+    if (g_counting) ++g_heapCalls;
+}
+}  // namespace
+
+extern "C" {
+void *malloc(std::size_t size) {
+    count();
+    return __libc_malloc(size);
+}
+void *calloc(std::size_t count_, std::size_t size) {
+    count();
+    return __libc_calloc(count_, size);
+}
+void *realloc(void *p, std::size_t size) {
+    count();
+    return __libc_realloc(p, size);
+}
+void free(void *p) {
+    if (p != nullptr) count();
+    __libc_free(p);
+}
+}
+
+namespace {
+
+// Heap calls made while `f` runs.
+template <class F>
+long heapCallsDuring(F f) {
+    g_heapCalls = 0;
+    g_counting = true;
+    f();
+    g_counting = false;
+    return g_heapCalls;
+}
+
+class NoAllocTest : public gridfont_support::LibraryTest {
+protected:
+    void SetUp() override {
+        LibraryTest::SetUp();
+        // Valgrind sends the library's heap calls to its own allocator,
+        // past the counting functions.
+        if (GRIDFONT_UNDER_VALGRIND()) GTEST_SKIP() << "valgrind replaces the heap functions";
+        gltrace::setForwarding(false);
+        gltrace::setRecording(false);
+        font.gridRows = font.gridCols = 16;
+        fontMakeMap();
+        font.texture = 3;
+        gltrace::setAnswer(GL_VIEWPORT, {0, 0, 640, 480});
+        gltrace::setAnswer(GL_POLYGON_MODE, {GL_FILL, GL_FILL});
+        gltrace::setAnswer(GL_MATRIX_MODE, {GL_MODELVIEW});
+        gltrace::setAnswer(GL_BLEND_SRC, {GL_ONE});
+        gltrace::setAnswer(GL_BLEND_DST, {GL_ZERO});
+    }
+};
+
+// Without this the other tests would pass vacuously: the library's own
+// calls must reach the counting functions.
+TEST_F(NoAllocTest, CounterSeesTheLibrarysHeapCalls) {
+    std::FILE *file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const unsigned char pixel[4] = {1, 2, 3, 4};
+    ASSERT_EQ(std::fwrite(pixel, 1, sizeof pixel, file), sizeof pixel);
+    std::rewind(file);
+    unsigned char *data = nullptr;
+    EXPECT_GE(heapCallsDuring([&] { data = fontGetRGBA(file, 1); }), 1);
+    EXPECT_NE(data, nullptr);
+    EXPECT_EQ(heapCallsDuring([&] { std::free(data); }), 1);
+    std::fclose(file);
+}
+
+TEST_F(NoAllocTest, DrawingAStringUsesNoHeap) {
+    const std::string longText = std::string(1500, 'x');
+    struct Case {
+        const char *name;
+        void (*style)();
+        void (*draw)(const std::string &);
+    } cases[] = {
+        {"plain", [] {}, [](const std::string &) { fontDrawString(10, 20, "Hello, world %d %s", 42, "!"); }},
+        {"tabs and newlines", [] {}, [](const std::string &) { fontDrawString(10, 400, "a\tb\nc\t\td\n\ne"); }},
+        {"markup, shadow and gradient",
+         [] {
+             fontShadow();
+             fontGradient();
+         },
+         [](const std::string &) {
+             fontDrawString(0, 0, "%s", "a\\c(255 0 0)b\\b+c\\i+d\\a(0 0 255 128)e\\q\\c(1,2,3)f\\b-\\i-g\\");
+         }},
+        {"region", [] { fontRegion(10, 100, 50, 40); },
+         [](const std::string &) { fontDrawString(0, 0, "%s", "abcdefghijklmnopqrstuvwxyz\nABCDEFGHIJKLMN"); }},
+        {"1500 bytes cut to 1022", [] {}, [](const std::string &t) { fontDrawString(0, 0, "%s", t.c_str()); }},
+    };
+    // Each case twice: the first call in the process is counted as well.
+    for (int round = 0; round < 2; ++round)
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", round " << round);
+            c.style();
+            EXPECT_EQ(heapCallsDuring([&] { c.draw(longText); }), 0);
+        }
+}
+
+}  // namespace
