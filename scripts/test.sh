@@ -5,6 +5,7 @@
 #
 #   bash scripts/test.sh                  all stages
 #   GRIDFONT_STAGES="x86_64 asan" bash scripts/test.sh   only these (setup always runs)
+#   GRIDFONT_BUILD_PREFIX=build/mine- bash scripts/test.sh  build in build/mine-x86_64, ...
 #
 # A stage is one line at the bottom: `stage NAME command...`; the command
 # fails the stage with a non-zero exit. Helpers for the usual shapes are
@@ -15,6 +16,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 jobs=$(nproc 2>/dev/null || echo 4)
 selected=" ${GRIDFONT_STAGES:-} "
+prefix=${GRIDFONT_BUILD_PREFIX:-build/}
 
 summary=()
 print_summary() {
@@ -53,9 +55,9 @@ configure_build_test() {
 }
 
 stage setup      bash scripts/setup.sh
-stage x86_64     configure_build_test build/x86_64
-stage i386       configure_build_test build/i386 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386-linux-gnu.cmake"
-stage asan       configure_build_test build/asan -DGRIDFONT_SANITIZE=address,undefined -DGRIDFONT_BUILD_TOOLS=OFF
+stage x86_64     configure_build_test "${prefix}x86_64" -DGRIDFONT_BUILD_TOOLS=ON
+stage i386       configure_build_test "${prefix}i386" -DGRIDFONT_BUILD_TOOLS=ON -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386-linux-gnu.cmake"
+stage asan       configure_build_test "${prefix}asan" -DGRIDFONT_SANITIZE=address,undefined -DGRIDFONT_BUILD_TOOLS=OFF
 
 print_summary
 echo "test.sh: all stages passed"
