@@ -66,6 +66,21 @@ struct Stream {
     FILE *file;
 };
 
+// Whether this executable's malloc is the one that runs (valgrind, for
+// one, puts its own in place of it).
+bool countingWorks() {
+    static const bool works = [] {
+        void *(*volatile allocate)(size_t) = std::malloc;
+        g_mallocs = 0;
+        g_armed = true;
+        void *p = allocate(8);
+        g_armed = false;
+        std::free(p);
+        return g_mallocs == 1;
+    }();
+    return works;
+}
+
 struct Counted {
     Counted() {
         g_mallocs = 0;
@@ -165,7 +180,9 @@ TEST_F(TgaReaderTest, RejectedCountsReadAndAllocateNothing) {
         EXPECT_EQ(got, nullptr) << "reader " << c.reader << " pixels " << c.pixels;
         std::free(got);
         EXPECT_EQ(std::ftell(s.file), 5) << "reader " << c.reader << " pixels " << c.pixels << " read";
-        EXPECT_EQ(mallocs, 0) << "reader " << c.reader << " pixels " << c.pixels << " allocated";
+        if (countingWorks()) {
+            EXPECT_EQ(mallocs, 0) << "reader " << c.reader << " pixels " << c.pixels << " allocated";
+        }
         EXPECT_EQ(texFormat, 0x1234);
     }
 }
@@ -184,13 +201,16 @@ TEST_F(TgaReaderTest, GetDataWithAnotherDepthReadsNothing) {
         EXPECT_EQ(got, nullptr) << bpp;
         std::free(got);
         EXPECT_EQ(std::ftell(s.file), 0) << bpp;
-        EXPECT_EQ(mallocs, 0) << bpp;
+        if (countingWorks()) {
+            EXPECT_EQ(mallocs, 0) << bpp;
+        }
         EXPECT_EQ(texFormat, 0x1234) << bpp;
     }
 }
 
 #if GRIDFONT_COUNT_MALLOC
 TEST_F(TgaReaderTest, MallocCounterSeesTheReadersBuffer) {
+    if (!countingWorks()) GTEST_SKIP() << "another malloc is in place (valgrind?)";
     Stream s(Bytes(16, 1));
     unsigned char *got;
     long mallocs;
