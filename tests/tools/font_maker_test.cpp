@@ -255,6 +255,7 @@ const BadCase kBadCases[] = {
      "grid 16x16 with 20 px cells gives a 320x320 image; width and height must each be a power of two from 2 to 512"},
     {"ImageTooLarge", {"-s", "64", "-o", "@OUT", "@TTF"}, 2, "gives a 1024x1024 image"},
     {"WideGridTooWide", {"-g", "1x256", "-s", "4", "-o", "@OUT", "@TTF"}, 2, "gives a 1024x4 image"},
+    {"SizeHuge", {"-s", "2147483647", "-o", "@OUT", "@TTF"}, 2, "px cells gives a 34359738352x34359738352 image"},
     {"SizeZero", {"-s", "0", "-o", "@OUT", "@TTF"}, 2, "is not a positive number"},
     {"SizeNotANumber", {"-s", "12px", "-o", "@OUT", "@TTF"}, 2, "is not a whole number"},
     {"Depth24", {"-d", "24", "-o", "@OUT", "@TTF"}, 2, "depth '24' is not 8 or 32"},

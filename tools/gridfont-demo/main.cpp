@@ -89,7 +89,11 @@ int main(int argc, char **argv) {
         }
     }
 
-    gridfont_support::HeadlessGL gl(o.width, o.height);
+    // The context lives until the process ends. Tearing it down would make
+    // EGL unload the driver, whose remaining allocations then show up under
+    // LeakSanitizer without a module name to suppress them by.
+    static gridfont_support::HeadlessGL *const context = new gridfont_support::HeadlessGL(o.width, o.height);
+    const gridfont_support::HeadlessGL &gl = *context;
     if (!gl.ok()) return fail(std::string("no headless GL context: ") + gl.error());
 
     const int loaded = fontLoad(fontPath.c_str());

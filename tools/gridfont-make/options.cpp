@@ -13,7 +13,7 @@ namespace {
 constexpr int kGlyphs = 256;
 constexpr int kMaxImage = 512;
 
-bool isPowerOfTwoImageSide(long n) { return n >= 2 && n <= kMaxImage && (n & (n - 1)) == 0; }
+bool isPowerOfTwoImageSide(long long n) { return n >= 2 && n <= kMaxImage && (n & (n - 1)) == 0; }
 
 // A whole decimal number with nothing before or after it.
 bool parseLong(const char *text, long &value) {
@@ -64,8 +64,8 @@ std::string checkGeometry(int rows, int cols, int cellSize) {
                "64x4, 128x2, 256x1";
     }
     if (cellSize <= 0) return "cell size " + std::to_string(cellSize) + " is not a positive number of pixels";
-    const long width = static_cast<long>(cols) * cellSize;
-    const long height = static_cast<long>(rows) * cellSize;
+    const long long width = static_cast<long long>(cols) * cellSize;
+    const long long height = static_cast<long long>(rows) * cellSize;
     if (!isPowerOfTwoImageSide(width) || !isPowerOfTwoImageSide(height)) {
         return "grid " + std::to_string(rows) + "x" + std::to_string(cols) + " with " +
                std::to_string(cellSize) + " px cells gives a " + std::to_string(width) + "x" +

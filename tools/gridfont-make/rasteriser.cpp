@@ -57,17 +57,24 @@ struct Extent {
     bool ink = false;
 };
 
+// Glyph metrics come from the font file; keep them in a range where the
+// pixel arithmetic below cannot overflow, whatever the file says.
+int clampPixels(long long v) {
+    constexpr long long kLimit = 1 << 20;
+    return static_cast<int>(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
+}
+
 Extent extentOfLoaded(FT_GlyphSlot slot) {
     Extent e;
-    const int advance = static_cast<int>((slot->advance.x + 63) >> 6);
-    const int inkLeft = slot->bitmap_left;
-    const int inkRight = slot->bitmap_left + static_cast<int>(slot->bitmap.width);
+    const int advance = clampPixels((static_cast<long long>(slot->advance.x) + 63) / 64);
+    const int inkLeft = clampPixels(slot->bitmap_left);
+    const int inkRight = inkLeft + clampPixels(slot->bitmap.width);
     e.left = std::min(0, inkLeft);
     e.right = std::max(advance, inkRight);
     if (slot->bitmap.width > 0 && slot->bitmap.rows > 0) {
         e.ink = true;
-        e.ascent = slot->bitmap_top;
-        e.descent = static_cast<int>(slot->bitmap.rows) - slot->bitmap_top;
+        e.ascent = clampPixels(slot->bitmap_top);
+        e.descent = clampPixels(slot->bitmap.rows) - e.ascent;
     }
     return e;
 }
@@ -177,8 +184,8 @@ void blit(FT_GlyphSlot slot, GlyphImage &image, int cellX, int cellY, int penX, 
     // With a negative pitch the buffer pointer is the first byte of the last
     // row in memory order; rows still count from the top.
     const unsigned char *top = pitch < 0 ? bm.buffer + (bm.rows - 1) * stride : bm.buffer;
-    const int x0 = penX + slot->bitmap_left;
-    const int y0 = baselineY - slot->bitmap_top;
+    const int x0 = penX + clampPixels(slot->bitmap_left);
+    const int y0 = baselineY - clampPixels(slot->bitmap_top);
     const int cell = image.cellSize;
     for (int r = 0; r < static_cast<int>(bm.rows); ++r) {
         const int y = y0 + r;
