@@ -2,29 +2,10 @@
 // heap use while recording is off.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "gl_fixture.h"
 #include "gltrace.h"
 #include "gridfont.h"
-
-namespace {
-std::atomic<long> g_news{0};
-}
-
-// Counts every operator new in this executable.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void *operator new(std::size_t n) {
-    ++g_news;
-    if (void *p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+#include "malloc_counter.h"
 
 namespace {
 
@@ -84,9 +65,10 @@ TEST_F(GlTraceTest, RecordsCallsWithArgumentsAndResults) {
 }
 
 TEST_F(GlTraceTest, NothingAllocatesWhileRecordingIsOff) {
+    if (!gridfont_support::mallocCountingWorks()) GTEST_SKIP() << "malloc is not counted here (sanitizer or valgrind)";
     gltrace::setAnswer(GL_VIEWPORT, {0, 0, 640, 480});
-    const long before = g_news.load();
     GLint v[4];
+    gridfont_support::MallocCount count;
     for (int i = 0; i < 100; ++i) {
         glGetIntegerv(GL_VIEWPORT, v);
         glIsEnabled(GL_DEPTH_TEST);
@@ -96,7 +78,7 @@ TEST_F(GlTraceTest, NothingAllocatesWhileRecordingIsOff) {
         glEnd();
         glScissor(0, 0, 1, 1);
     }
-    EXPECT_EQ(g_news.load(), before);
+    EXPECT_EQ(count.count(), 0);
     EXPECT_TRUE(gltrace::calls().empty());
 }
 

@@ -14,41 +14,17 @@
 #include <vector>
 
 #include "gl_fixture.h"
+#include "malloc_counter.h"
 #include "gltrace.h"
 #include "gridfont.h"
 #include "tga_writer.h"
-
-// Counts malloc calls while armed: the readers must not allocate for a
-// count they reject. Sanitizer runtimes bring their own malloc, so there
-// the count is not taken (the other checks still run).
-#if defined(__SANITIZE_ADDRESS__)
-#define GRIDFONT_COUNT_MALLOC 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GRIDFONT_COUNT_MALLOC 0
-#endif
-#endif
-#ifndef GRIDFONT_COUNT_MALLOC
-#define GRIDFONT_COUNT_MALLOC 1
-#endif
-
-namespace {
-bool g_armed = false;
-long g_mallocs = 0;
-}  // namespace
-
-#if GRIDFONT_COUNT_MALLOC
-extern "C" void *__libc_malloc(size_t);
-extern "C" void *malloc(size_t n) {
-    if (g_armed) ++g_mallocs;
-    return __libc_malloc(n);
-}
-#endif
 
 namespace {
 
 using gridfont_support::Bytes;
 using gridfont_support::TempDir;
+using gridfont_support::MallocCount;
+using gridfont_support::mallocCountingWorks;
 
 using TgaReaderTest = gridfont_support::LibraryTest;
 
@@ -64,30 +40,6 @@ struct Stream {
     Stream(const Stream &) = delete;
     Stream &operator=(const Stream &) = delete;
     FILE *file;
-};
-
-// Whether this executable's malloc is the one that runs (valgrind, for
-// one, puts its own in place of it).
-bool countingWorks() {
-    static const bool works = [] {
-        void *(*volatile allocate)(size_t) = std::malloc;
-        g_mallocs = 0;
-        g_armed = true;
-        void *p = allocate(8);
-        g_armed = false;
-        std::free(p);
-        return g_mallocs == 1;
-    }();
-    return works;
-}
-
-struct Counted {
-    Counted() {
-        g_mallocs = 0;
-        g_armed = true;
-    }
-    ~Counted() { g_armed = false; }
-    long mallocs() const { return g_mallocs; }
 };
 
 enum Reader { RGBA, RGB, Gray, DataAt32, DataAt24, DataAt8 };
@@ -173,14 +125,14 @@ TEST_F(TgaReaderTest, RejectedCountsReadAndAllocateNothing) {
         unsigned char *got;
         long mallocs;
         {
-            Counted count;
+            MallocCount count;
             got = read(c.reader, s.file, c.pixels);
-            mallocs = count.mallocs();
+            mallocs = count.count();
         }
         EXPECT_EQ(got, nullptr) << "reader " << c.reader << " pixels " << c.pixels;
         std::free(got);
         EXPECT_EQ(std::ftell(s.file), 5) << "reader " << c.reader << " pixels " << c.pixels << " read";
-        if (countingWorks()) {
+        if (mallocCountingWorks()) {
             EXPECT_EQ(mallocs, 0) << "reader " << c.reader << " pixels " << c.pixels << " allocated";
         }
         EXPECT_EQ(texFormat, 0x1234);
@@ -194,36 +146,34 @@ TEST_F(TgaReaderTest, GetDataWithAnotherDepthReadsNothing) {
         unsigned char *got;
         long mallocs;
         {
-            Counted count;
+            MallocCount count;
             got = fontGetData(s.file, 4, bpp);
-            mallocs = count.mallocs();
+            mallocs = count.count();
         }
         EXPECT_EQ(got, nullptr) << bpp;
         std::free(got);
         EXPECT_EQ(std::ftell(s.file), 0) << bpp;
-        if (countingWorks()) {
+        if (mallocCountingWorks()) {
             EXPECT_EQ(mallocs, 0) << bpp;
         }
         EXPECT_EQ(texFormat, 0x1234) << bpp;
     }
 }
 
-#if GRIDFONT_COUNT_MALLOC
 TEST_F(TgaReaderTest, MallocCounterSeesTheReadersBuffer) {
-    if (!countingWorks()) GTEST_SKIP() << "another malloc is in place (valgrind?)";
+    if (!mallocCountingWorks()) GTEST_SKIP() << "another malloc is in place (sanitizer or valgrind)";
     Stream s(Bytes(16, 1));
     unsigned char *got;
     long mallocs;
     {
-        Counted count;
+        MallocCount count;
         got = fontGetRGBA(s.file, 4);
-        mallocs = count.mallocs();
+        mallocs = count.count();
     }
     EXPECT_NE(got, nullptr);
     std::free(got);
     EXPECT_EQ(mallocs, 1);
 }
-#endif
 
 // The loader opens the file for reading only, so a font the process may
 // read but not write loads. Root may write anything, so the load runs in a
