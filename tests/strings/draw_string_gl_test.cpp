@@ -532,6 +532,10 @@ TEST_P(HostStateKept, OnlyTheThreeDocumentedLeftovers) {
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     const HostState before = HostState::read();
 
+    fontDrawString(5, 5, "%s", "");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(HostState::read(), before) << "after an empty text";
+
     fontDrawString(10, 20, "%s", "ab\\c(255 0 0)c");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(HostState::read(), before);
