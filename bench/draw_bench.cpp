@@ -1,0 +1,261 @@
+// Drawing with a do-nothing GL: what fontDrawString costs per glyph on the
+// CPU, against a hand-written loop that makes exactly the same GL calls with
+// the same arguments, and how that cost scales with text length and size.
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench.h"
+#include "gridfont.h"
+#include "floor_draw.h"
+#include "support/alloc_count.h"
+#include "support/null_gl.h"
+#include "support/report.h"
+#include "support/tga_files.h"
+
+namespace {
+
+constexpr int kGlyphs = 1000;
+constexpr int kSize = 12;
+constexpr int kPenX = 0;
+constexpr int kPenY = 100;
+// The region case: 50 cells wide, 20 lines high, so the 1000 glyphs fill
+// it exactly and every one is drawn.
+constexpr int kRegionW = 50 * kSize;
+constexpr int kRegionH = 20 * kSize;
+
+// Printable ASCII without the backslash, which would start markup.
+std::string plainText(size_t n) {
+    std::string s;
+    for (size_t i = 0; s.size() < n; ++i) {
+        const char c = static_cast<char>(33 + i % 94);
+        if (c != '\\') s += c;
+    }
+    return s;
+}
+
+const std::string &plainLine() {
+    static const std::string s = plainText(kGlyphs);
+    return s;
+}
+
+// 1000 glyphs with bold on from the start, a colour change after 250,
+// italics on after 500 and off after 750: 1020 bytes, under the 1022 limit.
+const char *const kColorToken = "\\c(255 0 0)";
+const std::string &markupLine() {
+    static const std::string s = [] {
+        const std::string g = plainText(kGlyphs);
+        return "\\b+" + g.substr(0, 250) + kColorToken + g.substr(250, 250) + "\\i+" + g.substr(500, 250) +
+               "\\i-" + g.substr(750);
+    }();
+    return s;
+}
+
+// ---- the three cases as a host writes them ---------------------------------
+
+void drawPlain() { fontDrawString(kPenX, kPenY, "%s", plainLine().c_str()); }
+void drawMarkup() {
+    fontShadow();
+    fontDrawString(kPenX, kPenY, "%s", markupLine().c_str());
+}
+void drawRegion() {
+    fontRegion(0, kRegionH, kRegionW, kRegionH);  // top-left (0, 240): region bottom at 0
+    fontDrawString(kPenX, kPenY, "%s", plainLine().c_str());
+}
+
+// ---- the floor, in the executable and in a shared object ----------------------
+
+const floordraw::Layout kLayout{kPenX, kPenY, kSize, kRegionW, kRegionH};
+
+struct FloorCase {
+    const char *where;  // benchmark name part
+    const floordraw::Floor *f;
+};
+std::vector<FloorCase> floors() {
+    return {{"floor", &floorInExecutable()}, {"floor_dso", gridfontBenchFloorInSharedObject()}};
+}
+
+// ---- checks before timing ----------------------------------------------------------
+
+template <class A, class B>
+void checkSameCalls(const char *what, A ours, B floor, size_t expectQuads) {
+    nullgl::startRecording();
+    ours();
+    const std::vector<nullgl::Call> a = nullgl::stopRecording();
+    nullgl::startRecording();
+    floor();
+    const std::vector<nullgl::Call> b = nullgl::stopRecording();
+    size_t quads = 0;
+    for (const nullgl::Call &c : a) quads += std::string(c.fn) == "glBegin";
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        if (i >= a.size() || i >= b.size() || !(a[i] == b[i])) {
+            throw std::runtime_error(std::string("floor for '") + what + "' differs from the library at call " +
+                                     std::to_string(i) + ": library " +
+                                     (i < a.size() ? nullgl::describe(a[i]) : "(end)") + ", floor " +
+                                     (i < b.size() ? nullgl::describe(b[i]) : "(end)"));
+        }
+    }
+    if (quads != expectQuads) {
+        throw std::runtime_error(std::string("'") + what + "' drew " + std::to_string(quads) + " quads, not " +
+                                 std::to_string(expectQuads));
+    }
+    std::printf("check: '%s': library and floor make the same %zu GL calls (%zu quads)\n", what, a.size(), quads);
+}
+
+// ---- benchmarks ------------------------------------------------------------------
+
+template <void (*Draw)()>
+void BM_Draw(benchmark::State &state) {
+    for (auto _ : state) Draw();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kGlyphs);
+}
+
+void BM_FloorPlain(benchmark::State &state, const floordraw::Floor *f) {
+    for (auto _ : state) f->plain(plainLine(), kLayout);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kGlyphs);
+}
+
+void BM_FloorMarkup(benchmark::State &state, const floordraw::Floor *f) {
+    const std::string glyphs = plainText(kGlyphs);
+    const int bytes = static_cast<int>(markupLine().size());
+    for (auto _ : state) f->markup(glyphs, bytes, kLayout);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kGlyphs);
+}
+
+void BM_FloorRegion(benchmark::State &state, const floordraw::Floor *f) {
+    for (auto _ : state) f->region(plainLine(), kLayout);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kGlyphs);
+}
+
+void BM_DrawLength(benchmark::State &state) {
+    const std::string text = plainText(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) fontDrawString(kPenX, kPenY, "%s", text.c_str());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+void BM_DrawSize(benchmark::State &state) {
+    const int size = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        fontSize(size);
+        fontDrawString(kPenX, kPenY, "%s", plainLine().c_str());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kGlyphs);
+}
+
+const int kLengths[] = {16, 64, 256, 1022};
+const int kSizes[] = {8, 12, 32, 64};
+
+// Allocations made by `calls` drawing calls.
+template <class F>
+alloccount::Report countDrawing(F draw, int calls) {
+    alloccount::begin();
+    for (int i = 0; i < calls; ++i) draw();
+    return alloccount::end();
+}
+
+}  // namespace
+
+namespace bench {
+
+void registerDraw() {
+    // The glyph map and texture name come from a real load (of the smallest
+    // image) through the do-nothing GL.
+    if (fontLoad(tgafiles::byName("rgba256").path.c_str()) != GRIDFONT_OK) throw std::runtime_error("fontLoad failed");
+    nullgl::setViewport(0, 0, 1 << 20, 1 << 20);  // wide enough that no walk stops at the right edge
+    const std::string glyphs = plainText(kGlyphs);
+    const int markupBytes = static_cast<int>(markupLine().size());
+    for (const FloorCase &fc : floors()) {
+        const floordraw::Floor *f = fc.f;
+        const std::string where = fc.where;
+        checkSameCalls(("plain, " + where).c_str(), drawPlain, [f] { f->plain(plainLine(), kLayout); }, kGlyphs);
+        checkSameCalls(("markup, shadow, bold, " + where).c_str(), drawMarkup,
+                       [&] { f->markup(glyphs, markupBytes, kLayout); }, 3 * kGlyphs);
+        checkSameCalls(("region, wrapping, " + where).c_str(), drawRegion, [f] { f->region(plainLine(), kLayout); },
+                       kGlyphs);
+    }
+    benchmark::RegisterBenchmark("draw/fontDrawString/plain", BM_Draw<drawPlain>);
+    benchmark::RegisterBenchmark("draw/fontDrawString/markup_shadow_bold", BM_Draw<drawMarkup>);
+    benchmark::RegisterBenchmark("draw/fontDrawString/region_wrap", BM_Draw<drawRegion>);
+    for (const FloorCase &fc : floors()) {
+        const std::string where = fc.where;
+        benchmark::RegisterBenchmark(("draw/" + where + "/plain").c_str(), BM_FloorPlain, fc.f);
+        benchmark::RegisterBenchmark(("draw/" + where + "/markup_shadow_bold").c_str(), BM_FloorMarkup, fc.f);
+        benchmark::RegisterBenchmark(("draw/" + where + "/region_wrap").c_str(), BM_FloorRegion, fc.f);
+    }
+    for (int n : kLengths) benchmark::RegisterBenchmark("scale/length", BM_DrawLength)->Arg(n);
+    for (int s : kSizes) benchmark::RegisterBenchmark("scale/size", BM_DrawSize)->Arg(s);
+}
+
+void reportDraw() {
+    if (report::ran("draw/fontDrawString/plain")) {
+        report::section("Drawing, do-nothing GL: ns per glyph (median), 1000-glyph line");
+        std::printf("floor (exe): the reference loop in the executable, near calls to the stubs.\n"
+                    "floor (dso): the same loop in a shared object, calling the stubs through its PLT\n"
+                    "             exactly as libgridfont does.\n");
+        const char *cases[] = {"plain", "markup_shadow_bold", "region_wrap"};
+        std::printf("%-20s %12s %12s %12s %10s %10s\n", "case", "ours", "floor (exe)", "floor (dso)", "/exe",
+                    "/dso");
+        for (const char *c : cases) {
+            const double ours = report::ns(std::string("draw/fontDrawString/") + c) / kGlyphs;
+            const double exe = report::ns(std::string("draw/floor/") + c) / kGlyphs;
+            const double dso = report::ns(std::string("draw/floor_dso/") + c) / kGlyphs;
+            std::printf("%-20s %9.2f ns %9.2f ns %9.2f ns %10.3f %10.3f\n", c, ours, exe, dso, ours / exe, ours / dso);
+            report::row(std::string("draw ") + c + ": ours / floor in exe, per glyph", ours, exe, "ns", "<= 1.10",
+                        ours / exe <= 1.10);
+            report::row(std::string("draw ") + c + ": ours / floor in dso, per glyph", ours, dso, "ns", "<= 1.10",
+                        ours / dso <= 1.10);
+        }
+    }
+
+    if (report::ran("scale/length/16")) {
+        report::section("Scale: one fontDrawString against text length (size 12)");
+        std::printf("%8s %14s %14s\n", "bytes", "ns per call", "ns per glyph");
+        // The cost of each further glyph between neighbouring lengths: flat
+        // when the time is linear in the length.
+        double prevN = 0, prevT = 0, lo = 1e300, hi = 0;
+        for (int n : kLengths) {
+            const double t = report::ns("scale/length/" + std::to_string(n));
+            if (prevN > 0) {
+                const double slope = (t - prevT) / (n - prevN);
+                std::printf("%8d %14.0f %14.2f   (%.2f ns per glyph added since %d)\n", n, t, t / n, slope,
+                            static_cast<int>(prevN));
+                lo = std::min(lo, slope), hi = std::max(hi, slope);
+            } else {
+                std::printf("%8d %14.0f %14.2f\n", n, t, t / n);
+            }
+            prevN = n, prevT = t;
+        }
+        report::row("scale: length 16..1022, ns per added glyph, max / min", hi, lo, "ns", "<= 1.20", hi / lo <= 1.20);
+
+        report::section("Scale: one fontDrawString of 1000 glyphs against glyph size");
+        std::printf("%8s %14s %14s\n", "size", "ns per call", "ns per glyph");
+        lo = 1e300, hi = 0;
+        for (int s : kSizes) {
+            const double t = report::ns("scale/size/" + std::to_string(s));
+            std::printf("%8d %14.0f %14.2f\n", s, t, t / kGlyphs);
+            lo = std::min(lo, t), hi = std::max(hi, t);
+        }
+        report::row("scale: size 8..64, slowest / fastest", hi / kGlyphs, lo / kGlyphs, "ns/glyph", "<= 1.10",
+                    hi / lo <= 1.10);
+    }
+
+    report::section("Heap per drawing call (counted by the benchmark's malloc)");
+    const int calls = 100;
+    const alloccount::Report plain = countDrawing(drawPlain, calls);
+    const alloccount::Report markup = countDrawing(drawMarkup, calls);
+    const alloccount::Report region = countDrawing(drawRegion, calls);
+    const size_t total = plain.library.blocks + plain.libc.blocks + plain.other.blocks + markup.library.blocks +
+                         markup.libc.blocks + markup.other.blocks + region.library.blocks + region.libc.blocks +
+                         region.other.blocks;
+    std::printf("%d calls each of plain, markup+shadow+bold, region: %zu allocations in all\n", calls, total);
+    report::textRow("heap: allocations per fontDrawString", std::to_string(total) + " in " + std::to_string(3 * calls) + " calls",
+                    "0", "-", "0", total == 0 ? "met" : "NOT met");
+}
+
+}  // namespace bench

@@ -1,0 +1,248 @@
+// Loading a font image: fontGetData on an open stream and fontLoadTGA as a
+// whole (with the do-nothing GL), against the floor of one fread of the
+// pixel bytes and against stb_image decoding the same file.
+#include <benchmark/benchmark.h>
+#include <stb/stb_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "bench.h"
+#include "gridfont.h"
+#include "support/alloc_count.h"
+#include "support/report.h"
+#include "support/tga_files.h"
+
+namespace {
+
+using tgafiles::Image;
+
+constexpr long kPixelOffset = 18;
+
+struct Stream {
+    std::FILE *f;
+    explicit Stream(const Image &im) : f(std::fopen(im.path.c_str(), "rb")) {
+        if (f == nullptr) throw std::runtime_error("cannot open " + im.path);
+    }
+    ~Stream() { std::fclose(f); }
+    void seek(long offset) const {
+        if (std::fseek(f, offset, SEEK_SET) != 0) throw std::runtime_error("seek failed");
+    }
+};
+
+int channels(const Image &im) { return im.depth / 8; }
+
+// ---- the stream readers ------------------------------------------------------
+
+void BM_GetData(benchmark::State &state, const Image *im) {
+    Stream s(*im);
+    for (auto _ : state) {
+        s.seek(kPixelOffset);
+        unsigned char *p = fontGetData(s.f, im->width * im->height, im->depth);
+        if (p == nullptr) state.SkipWithError("fontGetData failed");
+        benchmark::DoNotOptimize(p);
+        std::free(p);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(im->pixelBytes()));
+}
+
+// The least any loader can do: get a block and read the pixel bytes into it.
+void BM_FloorStream(benchmark::State &state, const Image *im) {
+    Stream s(*im);
+    const size_t n = im->pixelBytes();
+    for (auto _ : state) {
+        s.seek(kPixelOffset);
+        auto *p = static_cast<unsigned char *>(std::malloc(n));
+        if (p == nullptr || std::fread(p, 1, n, s.f) != n) state.SkipWithError("fread failed");
+        benchmark::DoNotOptimize(p);
+        benchmark::ClobberMemory();
+        std::free(p);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(n));
+}
+
+void BM_StbFromFile(benchmark::State &state, const Image *im) {
+    Stream s(*im);
+    for (auto _ : state) {
+        s.seek(0);
+        int w, h, c;
+        stbi_uc *p = stbi_load_from_file(s.f, &w, &h, &c, channels(*im));
+        if (p == nullptr) state.SkipWithError("stbi_load_from_file failed");
+        benchmark::DoNotOptimize(p);
+        stbi_image_free(p);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(im->pixelBytes()));
+}
+
+void BM_StbFromMemory(benchmark::State &state, const Image *im) {
+    for (auto _ : state) {
+        int w, h, c;
+        stbi_uc *p = stbi_load_from_memory(im->bytes.data(), static_cast<int>(im->bytes.size()), &w, &h, &c,
+                                           channels(*im));
+        if (p == nullptr) state.SkipWithError("stbi_load_from_memory failed");
+        benchmark::DoNotOptimize(p);
+        stbi_image_free(p);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(im->pixelBytes()));
+}
+
+// ---- whole files ---------------------------------------------------------------
+
+void BM_LoadTGA(benchmark::State &state, const Image *im) {
+    for (auto _ : state) {
+        if (fontLoadTGA(im->path.c_str(), 1) != GRIDFONT_OK) state.SkipWithError("fontLoadTGA failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(im->pixelBytes()));
+}
+
+// The floor for a whole file: open it, read the header and the pixel bytes,
+// close it.
+void BM_FloorFile(benchmark::State &state, const Image *im) {
+    const size_t n = im->pixelBytes();
+    for (auto _ : state) {
+        std::FILE *f = std::fopen(im->path.c_str(), "rb");
+        unsigned char header[kPixelOffset];
+        auto *p = static_cast<unsigned char *>(std::malloc(n));
+        if (f == nullptr || p == nullptr || std::fread(header, 1, sizeof header, f) != sizeof header ||
+            std::fread(p, 1, n, f) != n) {
+            state.SkipWithError("read failed");
+        }
+        if (f != nullptr) std::fclose(f);
+        benchmark::DoNotOptimize(p);
+        benchmark::ClobberMemory();
+        std::free(p);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(n));
+}
+
+void BM_StbLoad(benchmark::State &state, const Image *im) {
+    for (auto _ : state) {
+        int w, h, c;
+        stbi_uc *p = stbi_load(im->path.c_str(), &w, &h, &c, channels(*im));
+        if (p == nullptr) state.SkipWithError("stbi_load failed");
+        benchmark::DoNotOptimize(p);
+        stbi_image_free(p);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(im->pixelBytes()));
+}
+
+std::string name(const char *what, const Image &im) { return std::string("load/") + what + "/" + im.name; }
+
+// Both loaders must produce the same texels from the same file before their
+// times mean anything: ours in GL order (first stored row at the bottom),
+// stb_image with the top row first.
+void checkSameResult(const Image &im) {
+    Stream s(im);
+    s.seek(kPixelOffset);
+    unsigned char *ours = fontGetData(s.f, im.width * im.height, im.depth);
+    int w = 0, h = 0, c = 0;
+    stbi_uc *theirs = stbi_load_from_memory(im.bytes.data(), static_cast<int>(im.bytes.size()), &w, &h, &c,
+                                            channels(im));
+    if (ours == nullptr || theirs == nullptr || w != im.width || h != im.height) {
+        throw std::runtime_error("load check: a loader failed on " + im.path);
+    }
+    const size_t row = static_cast<size_t>(im.width) * static_cast<size_t>(channels(im));
+    const unsigned char *file = im.bytes.data() + kPixelOffset;
+    for (int y = 0; y < im.height; ++y) {
+        const unsigned char *mine = ours + static_cast<size_t>(y) * row;
+        if (std::memcmp(mine, theirs + static_cast<size_t>(im.height - 1 - y) * row, row) != 0) {
+            throw std::runtime_error("load check: texels differ from stb_image in " + im.name);
+        }
+        for (size_t x = 0; x < row; x += static_cast<size_t>(channels(im))) {
+            const unsigned char *f = file + static_cast<size_t>(y) * row + x;
+            const bool swapped = channels(im) == 1 ? mine[x] == f[0]
+                                                   : mine[x] == f[2] && mine[x + 1] == f[1] && mine[x + 2] == f[0] &&
+                                                         (channels(im) == 3 || mine[x + 3] == f[3]);
+            if (!swapped) throw std::runtime_error("load check: wrong component order in " + im.name);
+        }
+    }
+    std::free(ours);
+    stbi_image_free(theirs);
+}
+
+std::string bytes(size_t n) { return std::to_string(n) + " B"; }
+
+}  // namespace
+
+namespace bench {
+
+void registerLoad() {
+    for (const Image &im : tgafiles::all()) {
+        checkSameResult(im);
+        benchmark::RegisterBenchmark(name("fontGetData", im).c_str(), BM_GetData, &im);
+        benchmark::RegisterBenchmark(name("floor_fread", im).c_str(), BM_FloorStream, &im);
+        benchmark::RegisterBenchmark(name("stbi_load_from_file", im).c_str(), BM_StbFromFile, &im);
+        benchmark::RegisterBenchmark(name("stbi_load_from_memory", im).c_str(), BM_StbFromMemory, &im);
+        benchmark::RegisterBenchmark(name("fontLoadTGA", im).c_str(), BM_LoadTGA, &im);
+        benchmark::RegisterBenchmark(name("floor_open_fread_close", im).c_str(), BM_FloorFile, &im);
+        benchmark::RegisterBenchmark(name("stbi_load", im).c_str(), BM_StbLoad, &im);
+    }
+}
+
+void reportLoad() {
+    if (!report::ran(name("fontGetData", tgafiles::all().front()))) return;  // filtered out
+    report::section("Loading: time per load (median), ratios in the same run");
+    std::printf("%-8s %12s %12s %12s %12s | %12s %12s %12s | %7s %7s %7s | %7s %7s\n", "image", "fontGetData",
+                "floor", "stb file", "stb memory", "fontLoadTGA", "floor", "stbi_load", "/floor", "/stbF", "/stbM",
+                "/floor", "/stb");
+    for (const Image &im : tgafiles::all()) {
+        const double get = report::ns(name("fontGetData", im)), floor = report::ns(name("floor_fread", im)),
+                     stbF = report::ns(name("stbi_load_from_file", im)),
+                     stbM = report::ns(name("stbi_load_from_memory", im));
+        const double load = report::ns(name("fontLoadTGA", im)), floorF = report::ns(name("floor_open_fread_close", im)),
+                     stbL = report::ns(name("stbi_load", im));
+        std::printf("%-8s %10.1fus %10.1fus %10.1fus %10.1fus | %10.1fus %10.1fus %10.1fus | %7.3f %7.3f %7.3f | %7.3f %7.3f\n",
+                    im.name.c_str(), get / 1e3, floor / 1e3, stbF / 1e3, stbM / 1e3, load / 1e3, floorF / 1e3,
+                    stbL / 1e3, get / floor, get / stbF, get / stbM, load / floorF, load / stbL);
+        const std::string n = im.name;
+        report::row("load " + n + ": fontGetData / fread floor", get / 1e3, floor / 1e3, "us", "<= 1.20",
+                    get / floor <= 1.20);
+        report::row("load " + n + ": fontGetData / stbi_load_from_file", get / 1e3, stbF / 1e3, "us", "<= 0.50",
+                    get / stbF <= 0.50);
+        report::row("load " + n + ": fontGetData / stbi_load_from_memory", get / 1e3, stbM / 1e3, "us", "<= 0.50",
+                    get / stbM <= 0.50);
+        report::row("load " + n + ": fontLoadTGA / open+fread+close floor", load / 1e3, floorF / 1e3, "us",
+                    "<= 1.20", load / floorF <= 1.20);
+        report::row("load " + n + ": fontLoadTGA / stbi_load", load / 1e3, stbL / 1e3, "us", "<= 0.50",
+                    load / stbL <= 0.50);
+    }
+
+    report::section("Loading: heap of one load (counted by the benchmark's malloc)");
+    for (const Image &im : tgafiles::all()) {
+        const size_t buffer = im.pixelBytes();
+        alloccount::begin();
+        const int result = fontLoadTGA(im.path.c_str(), 1);
+        const alloccount::Report load = alloccount::end();
+
+        Stream s(im);
+        s.seek(0);
+        unsigned char warm[kPixelOffset];  // the stream's own buffer exists before the window
+        if (std::fread(warm, 1, sizeof warm, s.f) != sizeof warm) throw std::runtime_error("read failed");
+        alloccount::begin();
+        unsigned char *p = fontGetData(s.f, im.width * im.height, im.depth);
+        const alloccount::Report get = alloccount::end();
+        std::free(p);
+
+        std::printf("%s (%d x %d x %d bytes = %zu B):\n", im.name.c_str(), im.width, im.height, channels(im), buffer);
+        std::printf("  fontLoadTGA -> %d; library: %s\n", result, alloccount::describe(load.library).c_str());
+        std::printf("                    libc stdio (fopen's FILE and its buffer): %s\n",
+                    alloccount::describe(load.libc).c_str());
+        std::printf("                    anything else: %s\n", alloccount::describe(load.other).c_str());
+        std::printf("                    peak of all blocks together: %zu B\n", load.peakBytes);
+        std::printf("  fontGetData (open stream): library: %s; others: %zu block(s)\n",
+                    alloccount::describe(get.library).c_str(), get.libc.blocks + get.other.blocks);
+
+        const bool exact = result == GRIDFONT_OK && load.library.blocks == 1 && load.library.peakBytes == buffer &&
+                           load.library.leftBytes == 0 && load.libc.leftBytes == 0 && load.other.blocks == 0 &&
+                           get.library.blocks == 1 && get.library.peakBytes == buffer;
+        report::textRow("heap " + im.name + ": fontLoadTGA peak (library)", bytes(load.library.peakBytes),
+                        bytes(buffer) + " (1 buffer)", "-", "1 buffer, 0 left", exact ? "met" : "NOT met");
+        report::textRow("heap " + im.name + ": + libc stdio (FILE, buffer)", bytes(load.libc.peakBytes),
+                        "-", "-", "freed by fclose", load.libc.leftBytes == 0 ? "met" : "NOT met");
+    }
+}
+
+}  // namespace bench

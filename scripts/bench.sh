@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks (x86_64 only) and prints every figure, then
+# one summary table.
+#
+#   bash scripts/bench.sh                       everything
+#   bash scripts/bench.sh --benchmark_repetitions=15   more repetitions
+#
+# The build is RelWithDebInfo (-O2 -g), the library's default build type, in
+# build/bench. Every comparison runs both sides in the same process and the
+# same run, repetitions interleaved at random; figures are medians. Absolute
+# times differ from machine to machine and run to run; the ratios are what
+# to compare.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+jobs=$(nproc 2>/dev/null || echo 4)
+dir=build/bench
+
+bash scripts/setup.sh
+cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRIDFONT_BUILD_BENCH=ON \
+  -DGRIDFONT_BUILD_TESTS=OFF -DGRIDFONT_BUILD_TOOLS=OFF >"$dir.configure.log" 2>&1 ||
+  { cat "$dir.configure.log"; exit 1; }
+cmake --build "$dir" -j"$jobs" --target gridfont_bench gridfont_bench_gl
+
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
+export GRIDFONT_BENCH_SUMMARY=$summary
+
+status=0
+"$dir/bench/gridfont_bench" "$@" || status=1
+"$dir/bench/gridfont_bench_gl" "$@" || status=1
+
+cpu=$(lscpu 2>/dev/null | sed -n 's/^Model name:[[:space:]]*//p' | head -1)
+echo
+echo "==== summary ($(date -u +%Y-%m-%d), ${cpu:-unknown CPU}, $(nproc) CPUs, build RelWithDebInfo -O2)"
+awk -F'\t' '
+  { for (i = 1; i <= 6; i++) { cell[NR, i] = $i; if (length($i) > w[i]) w[i] = length($i) } }
+  END {
+    split("figure|ours|reference|ratio|target|met", head, "|")
+    for (i = 1; i <= 6; i++) if (length(head[i]) > w[i]) w[i] = length(head[i])
+    line = "|"; sep = "|"
+    for (i = 1; i <= 6; i++) { line = line sprintf(" %-*s |", w[i], head[i]); sep = sep sprintf("%s|", dashes(w[i] + 2)) }
+    print line; print sep
+    for (r = 1; r <= NR; r++) {
+      line = "|"
+      for (i = 1; i <= 6; i++) line = line sprintf((i >= 2 && i <= 4) ? " %*s |" : " %-*s |", w[i], cell[r, i])
+      print line
+    }
+  }
+  function dashes(n,   s) { s = ""; while (n-- > 0) s = s "-"; return s }
+' "$summary"
+exit $status
