@@ -215,13 +215,24 @@ protected:
         LibraryTest::SetUp();
         ASSERT_NE(g_watch.ranges[0].begin, 0u) << "libgridfont not found among the loaded objects";
         ASSERT_NE(g_watch.ranges[1].begin, 0u) << "libc not found among the loaded objects";
+        if (!interposed()) GTEST_SKIP() << "malloc cannot be interposed here (running under valgrind?)";
         texFormat = kUntouched;
+    }
+
+    // A tool such as valgrind may take malloc over for the whole process:
+    // then the C library's own allocations never reach this file.
+    static bool interposed() {
+        char *copy = nullptr;
+        watch({1, 0, false}, [&] { copy = strdup("probe"); });
+        const bool failed = copy == nullptr;
+        free(copy);
+        return failed;
     }
 
     // Runs `call` inside the watch with the tracer recording (and not
     // forwarding: this executable has no GL context).
     template <class F>
-    Outcome watch(const FailPlan &plan, F call) {
+    static Outcome watch(const FailPlan &plan, F call) {
         Outcome o;
         o.fdsBefore = openFdCount();
         gltrace::Scope trace(false);
