@@ -5,6 +5,8 @@
 
 #include <array>
 #include <climits>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,35 @@ TEST_F(WalkTest, GetCharHitsCountsBytes) {
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "text " << (c.text ? c.text : "(null)") << " c " << c.c);
         EXPECT_EQ(fontGetCharHits(c.text, c.c), c.hits);
+    }
+}
+
+// Texts that end inside or right after a token, each in a heap block of
+// exactly its size: AddressSanitizer catches a walk that steps past the NUL.
+TEST_F(WalkTest, WalkStopsAtTheTerminator) {
+    struct Case {
+        const char *text;
+        std::vector<Placed> glyphs;
+    } cases[] = {
+        {"a\\", row("a", 0, 0)},
+        {"a\\b", row("a\\b", 0, 0)},
+        {"a\\i", row("a\\i", 0, 0)},
+        {"a\\c(1 2 3", row("a", 0, 0)},
+        {"a\\a(1 2 3 4", row("a", 0, 0)},
+        {"a\\c(1 2 3)", row("a", 0, 0)},
+        {"a\\b+", row("a", 0, 0)},
+        {"\\\\", row("\\", 0, 0)},
+    };
+    const int viewport[4] = {0, 0, 640, 480};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string s(c.text);
+        std::unique_ptr<char[]> exact(new char[s.size() + 1]);
+        std::memcpy(exact.get(), s.c_str(), s.size() + 1);
+        fontReset();
+        gltrace::Scope trace(false);
+        fontWalkString(exact.get(), 0, 0, viewport);
+        EXPECT_EQ(placedOf(gltrace::calls()), c.glyphs);
     }
 }
 
