@@ -19,7 +19,10 @@
 #endif
 
 #ifdef GRIDFONT_FUZZ_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer allocator's interface, declared here: GCC ships no header
+// for it, though its libasan has it as clang's does.
+extern "C" int __sanitizer_get_ownership(const volatile void *p);
+extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void *p);
 #endif
 
 namespace fuzzutil {
