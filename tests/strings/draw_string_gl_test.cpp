@@ -131,6 +131,8 @@ const LayoutCase kLayout[] = {
      row("abcdefghi", 4, 50), {4, 38, 190, 25}},
     {"region_wraps_and_ends_below_bottom", region10x100, 0, 0, "ABCDEFGHIJKLMNOPQRST",
      row("ABCD", 10, 88) + row("EFGH", 10, 76) + row("IJKL", 10, 64), {10, 60, 50, 40}},
+    {"region_line_on_bottom_edge_is_drawn", [] { fontRegion(10, 100, 50, 36); }, 0, 0, "ABCDEFGHIJKLM",
+     row("ABCD", 10, 88) + row("EFGH", 10, 76) + row("IJKL", 10, 64), {10, 64, 50, 36}},
     {"region_newline_returns_to_caller_x", region10x100, 0, 0, "ab\ncd", row("ab", 10, 88) + row("cd", 0, 76),
      {10, 60, 50, 40}},
     {"region_lower_than_a_cell", [] { fontRegion(10, 100, 50, 11); }, 0, 0, "abc", {}, {10, 89, 50, 11}},

@@ -73,6 +73,8 @@ const MarkupCase kCases[] = {
     {"c_no_closing_paren_runs_to_end", "\\c(255 0 0", 9, 9, true, {k1, k0, k0, k1}, B, I, -12, false},
     {"c_garbage_after_numbers_no_paren", "\\c(255 0 255 x", 13, 13, true, {k1, k0, k1, k1}, B, I, -12, false},
     {"c_beyond_int_saturates", "\\c(99999999999 -99999999999 0)", 29, 29, true, {kIntMax, kIntMin, k0, k1}, B, I, -12, false},
+    {"c_many_digits_saturate", "\\c(-123456789012345678901234567890 123456789012345678901234567890 0)", 67, 67, true,
+     {kIntMin, kIntMax, k0, k1}, B, I, -12, false},
     {"c_int_limits", "\\c(2147483647 -2147483648 2147483648)", 36, 36, true, {kIntMax, kIntMin, kIntMax, k1}, B, I, -12, false},
     {"c_leading_zeros_do_not_saturate", "\\c(00000000000000000000051 0 -0000000000000000000001)", 52, 52, true,
      {k51, k0, kMinusOne, k1}, B, I, -12, false},
