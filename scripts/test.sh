@@ -58,6 +58,8 @@ stage setup      bash scripts/setup.sh
 stage x86_64     configure_build_test "${prefix}x86_64" -DGRIDFONT_BUILD_TOOLS=ON
 stage i386       configure_build_test "${prefix}i386" -DGRIDFONT_BUILD_TOOLS=ON -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386-linux-gnu.cmake"
 stage asan       configure_build_test "${prefix}asan" -DGRIDFONT_SANITIZE=address,undefined -DGRIDFONT_BUILD_TOOLS=OFF
+stage memcheck   bash tests/robustness/memcheck.sh "${prefix}x86_64"
+stage fuzz       env GRIDFONT_FUZZ_BUILD="${prefix}fuzz" bash scripts/fuzz.sh --smoke
 
 print_summary
 echo "test.sh: all stages passed"

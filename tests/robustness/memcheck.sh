@@ -18,4 +18,4 @@ shift
 exec ctest --test-dir "$build" -L nogl -LE install -T memcheck \
   --overwrite MemoryCheckCommand="$(command -v valgrind)" \
   --overwrite "MemoryCheckCommandOptions=--error-exitcode=1 --leak-check=full --soname-synonyms=somalloc=nouserintercepts" \
-  --output-on-failure -j"$(nproc 2>/dev/null || echo 4)" "$@"
+  --no-tests=error --output-on-failure -j"$(nproc 2>/dev/null || echo 4)" "$@"
