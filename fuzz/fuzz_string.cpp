@@ -52,6 +52,16 @@ void checkQuadsClosed(const char *what) {
     FUZZ_CHECK(!b.inBegin && b.begins == b.ends, "%s: %lld glBegin, %lld glEnd", what, b.begins, b.ends);
 }
 
+// True when every number of the input is far from the int limits, so that
+// no pen position in a walk of at most a few thousand bytes wraps.
+bool small(const Params &p) {
+    const std::int32_t values[] = {p.size, p.x, p.y, p.regionX, p.regionTop, p.regionW, p.regionH,
+                                   p.viewport[0], p.viewport[1], p.viewport[2], p.viewport[3]};
+    for (std::int32_t v : values)
+        if (v < -(1 << 16) || v > (1 << 16)) return false;
+    return true;
+}
+
 void checkWalk(const Params &p, const char *text, std::size_t len) {
     applyStyle(p);
     const FontState before = font;
@@ -71,6 +81,21 @@ void checkWalk(const Params &p, const char *text, std::size_t len) {
     if (!font.regionOn && font.size >= 0) {
         FUZZ_CHECK(b.scissor[2] >= 0 && b.scissor[3] >= 0, "scissor box %d x %d for %zu bytes of size %d",
                    b.scissor[2], b.scissor[3], len, font.size);
+    }
+
+    // Where no coordinate can wrap, the layout limits hold for every quad:
+    // none starts right of the right limit (the shadow and bold copies sit
+    // at most 2 px further), and in region mode none reaches below the
+    // region's bottom.
+    if (small(p) && font.size > 0 && b.anyVertex) {
+        if (!(p.flags & stringinput::kNoViewport)) {
+            FUZZ_CHECK(b.maxFirstX <= p.viewport[2] + 2, "a quad at x %d beyond the right limit %d", b.maxFirstX,
+                       p.viewport[2]);
+        }
+        if (font.regionOn) {
+            FUZZ_CHECK(b.minY >= font.regionY, "a corner at y %d below the region's bottom %d", b.minY,
+                       font.regionY);
+        }
     }
 
     // Markup may change the colour, bold and italics; nothing else moves.

@@ -272,8 +272,11 @@ void glBegin(GLenum mode) {
 
 void glTexCoord2f(GLfloat, GLfloat) { ++recgl::inside("glTexCoord2f").texCoords; }
 
-void glVertex2i(GLint, GLint) {
+void glVertex2i(GLint x, GLint y) {
     Books &b = recgl::inside("glVertex2i");
+    if (!b.anyVertex || y < b.minY) b.minY = y;
+    if (b.verticesInQuad == 0 && (!b.anyVertex || x > b.maxFirstX)) b.maxFirstX = x;
+    b.anyVertex = true;
     ++b.vertices;
     ++b.verticesInQuad;
 }

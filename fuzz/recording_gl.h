@@ -88,6 +88,12 @@ struct Books {
     long long firstBeginAt = -1;    // call index of the first glBegin
     long long firstScissorAt = -1;  // call index of the first glScissor
 
+    // Extremes of the quads' corners: the lowest y of any corner, and the
+    // largest x of a quad's first (lower-left) corner.
+    GLint minY = 0;
+    GLint maxFirstX = 0;
+    bool anyVertex = false;
+
     int modelviewDepth = 0;   // pushes minus pops, per stack
     int projectionDepth = 0;
     int textureDepth = 0;
