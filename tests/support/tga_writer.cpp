@@ -1,32 +1,9 @@
 #include "tga_writer.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <stdexcept>
 
 namespace gridfont_support {
-
-TempDir::TempDir() {
-    char templ[] = "/tmp/gridfont-test-XXXXXX";
-    if (!mkdtemp(templ)) throw std::runtime_error("mkdtemp failed");
-    path_ = templ;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-std::string TempDir::write(const std::string &name, const Bytes &bytes) const {
-    const std::string p = file(name);
-    std::FILE *f = std::fopen(p.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot create " + p);
-    const bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !ok) throw std::runtime_error("cannot write " + p);
-    return p;
-}
 
 Bytes TgaFile::bytes() const {
     Bytes out;

@@ -10,27 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace gridfont_support {
-
-using Bytes = std::vector<std::uint8_t>;
-
-// A private directory under /tmp, removed with everything in it when the
-// object goes away.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-
-    const std::string &path() const { return path_; }
-    std::string file(const std::string &name) const { return path_ + "/" + name; }
-    // Writes `bytes` to <dir>/<name> and returns the full path.
-    std::string write(const std::string &name, const Bytes &bytes) const;
-
-private:
-    std::string path_;
-};
 
 // Descriptor bits.
 constexpr std::uint8_t kTgaRightToLeft = 0x10;

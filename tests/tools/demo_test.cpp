@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "process.h"
+#include "temp_dir.h"
 
 namespace {
 
 using tooltest::Outcome;
-using tooltest::TempDir;
+using gridfont_support::TempDir;
 
 const std::string kDemo = GRIDFONT_DEMO_EXE;
 
@@ -89,7 +90,7 @@ class DemoPicture : public ::testing::TestWithParam<std::pair<int, int>> {};
 TEST_P(DemoPicture, ShowsTheProbeTextAndTheSceneDrawnAfterIt) {
     const auto [width, height] = GetParam();
     TempDir dir;
-    const std::string png = dir / "demo.png";
+    const std::string png = dir.file("demo.png");
     const Outcome o = tooltest::run(
         kDemo, {"--probe", "-o", png, "--size", std::to_string(width) + "x" + std::to_string(height)});
     ASSERT_EQ(o.exitCode, 0) << o.err;
@@ -151,7 +152,7 @@ class DemoFailures : public ::testing::TestWithParam<DemoFailure> {};
 TEST_P(DemoFailures, ExitWithAMessageAndWriteNoPicture) {
     const DemoFailure &c = GetParam();
     TempDir dir;
-    tooltest::writeFile(dir / "notes.txt", "not a picture at all, and longer than a TGA header\n");
+    tooltest::writeFile(dir.file("notes.txt"), "not a picture at all, and longer than a TGA header\n");
     std::vector<std::string> args;
     for (std::string a : c.args) {
         const std::size_t at = a.find("@DIR");
@@ -161,7 +162,7 @@ TEST_P(DemoFailures, ExitWithAMessageAndWriteNoPicture) {
     const Outcome o = tooltest::run(kDemo, args);
     EXPECT_EQ(o.exitCode, c.exitCode);
     EXPECT_NE(o.err.find(c.message), std::string::npos) << "stderr: " << o.err;
-    EXPECT_FALSE(tooltest::exists(dir / "out.png"));
+    EXPECT_FALSE(tooltest::exists(dir.file("out.png")));
 }
 
 const DemoFailure kDemoFailures[] = {

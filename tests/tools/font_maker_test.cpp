@@ -14,12 +14,13 @@
 #include "gl_fixture.h"
 #include "gridfont.h"
 #include "process.h"
+#include "temp_dir.h"
 
 namespace {
 
 using gridfont_support::GLTest;
 using tooltest::Outcome;
-using tooltest::TempDir;
+using gridfont_support::TempDir;
 
 const std::string kMaker = GRIDFONT_MAKE_EXE;
 const std::string kTtf = GRIDFONT_TEST_TTF;
@@ -78,7 +79,7 @@ class FontMakerTexture : public GLTest {
 protected:
     // Makes a font, loads it with the given grid and reads the texture back.
     void makeAndLoad(const std::vector<std::string> &extraArgs, int rows, int cols, int cellSize, int depth) {
-        const std::string path = dir_ / "font.tga";
+        const std::string path = dir_.file("font.tga");
         std::vector<std::string> args = extraArgs;
         args.insert(args.end(), {"-g", std::to_string(rows) + "x" + std::to_string(cols), "-s",
                                  std::to_string(cellSize), "-d", std::to_string(depth), "-o", path, kTtf});
@@ -212,21 +213,21 @@ class FontMakerBadInput : public ::testing::TestWithParam<BadCase> {};
 TEST_P(FontMakerBadInput, ExitsWithItsMessageAndLeavesNoFile) {
     const BadCase &c = GetParam();
     TempDir dir;
-    tooltest::writeFile(dir / "notes.txt", "this is not a font\n");
-    tooltest::writeFile(dir / "empty.ttf", "");
-    ::mkdir((dir / "subdir").c_str(), 0755);
+    tooltest::writeFile(dir.file("notes.txt"), "this is not a font\n");
+    tooltest::writeFile(dir.file("empty.ttf"), "");
+    ::mkdir((dir.file("subdir")).c_str(), 0755);
     const std::vector<std::string> before = dir.entries();
 
     std::vector<std::string> args;
     for (std::string a : c.args) {
         if (a == "@TTF") a = kTtf;
-        else if (a == "@OUT") a = dir / "out.tga";
+        else if (a == "@OUT") a = dir.file("out.tga");
         else if (a == "@DIR") a = dir.path();
-        else if (a == "@TEXT") a = dir / "notes.txt";
-        else if (a == "@EMPTY") a = dir / "empty.ttf";
-        else if (a == "@SUBDIR") a = dir / "subdir";
-        else if (a == "@NODIR") a = dir / "missing/out.tga";
-        else if (a == "@NOFILE") a = dir / "missing.ttf";
+        else if (a == "@TEXT") a = dir.file("notes.txt");
+        else if (a == "@EMPTY") a = dir.file("empty.ttf");
+        else if (a == "@SUBDIR") a = dir.file("subdir");
+        else if (a == "@NODIR") a = dir.file("missing/out.tga");
+        else if (a == "@NOFILE") a = dir.file("missing.ttf");
         args.push_back(a);
     }
     const Outcome o = tooltest::run(kMaker, args);
@@ -237,7 +238,7 @@ TEST_P(FontMakerBadInput, ExitsWithItsMessageAndLeavesNoFile) {
     // still an empty directory.
     EXPECT_EQ(dir.entries(), before);
     struct stat st {};
-    ASSERT_EQ(::stat((dir / "subdir").c_str(), &st), 0);
+    ASSERT_EQ(::stat((dir.file("subdir")).c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
 }
 
@@ -274,29 +275,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, FontMakerBadInput, ::testing::ValuesIn(kBadCases
 
 TEST(FontMaker, FailedRunLeavesAnExistingOutputAsItWas) {
     TempDir dir;
-    tooltest::writeFile(dir / "out.tga", "previous font");
-    const Outcome o = tooltest::run(kMaker, {"-o", dir / "out.tga", dir / "missing.ttf"});
+    tooltest::writeFile(dir.file("out.tga"), "previous font");
+    const Outcome o = tooltest::run(kMaker, {"-o", dir.file("out.tga"), dir.file("missing.ttf")});
     EXPECT_EQ(o.exitCode, 1);
-    EXPECT_EQ(tooltest::readFile(dir / "out.tga"), "previous font");
+    EXPECT_EQ(tooltest::readFile(dir.file("out.tga")), "previous font");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.tga"});
 }
 
 TEST(FontMaker, UnreadableFontFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
     TempDir dir;
-    tooltest::writeFile(dir / "locked.ttf", tooltest::readFile(kTtf));
-    ::chmod((dir / "locked.ttf").c_str(), 0);
-    const Outcome o = tooltest::run(kMaker, {"-o", dir / "out.tga", dir / "locked.ttf"});
+    tooltest::writeFile(dir.file("locked.ttf"), tooltest::readFile(kTtf));
+    ::chmod((dir.file("locked.ttf")).c_str(), 0);
+    const Outcome o = tooltest::run(kMaker, {"-o", dir.file("out.tga"), dir.file("locked.ttf")});
     EXPECT_EQ(o.exitCode, 1);
     EXPECT_NE(o.err.find("cannot open font file"), std::string::npos) << o.err;
-    EXPECT_FALSE(tooltest::exists(dir / "out.tga"));
+    EXPECT_FALSE(tooltest::exists(dir.file("out.tga")));
 }
 
 TEST(FontMaker, WritesAnUncompressedBottomUpTga) {
     TempDir dir;
-    const Outcome o = tooltest::run(kMaker, {"-g", "8x32", "-s", "16", "-d", "32", "-o", dir / "f.tga", kTtf});
+    const Outcome o = tooltest::run(kMaker, {"-g", "8x32", "-s", "16", "-d", "32", "-o", dir.file("f.tga"), kTtf});
     ASSERT_EQ(o.exitCode, 0) << o.err;
-    const std::string file = tooltest::readFile(dir / "f.tga");
+    const std::string file = tooltest::readFile(dir.file("f.tga"));
     ASSERT_EQ(file.size(), 18u + 512u * 128u * 4u);
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(file[i]); };
     EXPECT_EQ(byte(0), 0);   // no image ID

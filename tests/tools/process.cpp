@@ -1,5 +1,7 @@
 #include "process.h"
 
+#include "temp_dir.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,33 +16,10 @@
 #include <stdexcept>
 
 namespace tooltest {
-namespace {
-
-void removeTree(const std::string &path) {
-    if (DIR *d = ::opendir(path.c_str())) {
-        while (dirent *e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name == "." || name == "..") continue;
-            const std::string child = path + "/" + name;
-            struct stat st {};
-            if (::lstat(child.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-                ::chmod(child.c_str(), 0700);
-                removeTree(child);
-            } else {
-                ::unlink(child.c_str());
-            }
-        }
-        ::closedir(d);
-    }
-    ::rmdir(path.c_str());
-}
-
-}  // namespace
-
 Outcome run(const std::string &program, const std::vector<std::string> &args) {
-    TempDir scratch;
-    const std::string outPath = scratch / "stdout";
-    const std::string errPath = scratch / "stderr";
+    gridfont_support::TempDir scratch;
+    const std::string outPath = scratch.file("stdout");
+    const std::string errPath = scratch.file("stderr");
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(program.c_str()));
     for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
@@ -63,28 +42,6 @@ Outcome run(const std::string &program, const std::vector<std::string> &args) {
     o.out = readFile(outPath);
     o.err = readFile(errPath);
     return o;
-}
-
-TempDir::TempDir() {
-    const char *base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/gridfont-tools-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() { removeTree(path_); }
-
-std::vector<std::string> TempDir::entries() const {
-    std::vector<std::string> names;
-    if (DIR *d = ::opendir(path_.c_str())) {
-        while (dirent *e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        ::closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 bool exists(const std::string &path) {

@@ -15,21 +15,6 @@ struct Outcome {
 
 Outcome run(const std::string &program, const std::vector<std::string> &args);
 
-// A fresh empty directory, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-    const std::string &path() const { return path_; }
-    std::string operator/(const std::string &name) const { return path_ + "/" + name; }
-    std::vector<std::string> entries() const;  // names in the directory, sorted
-
-private:
-    std::string path_;
-};
-
 bool exists(const std::string &path);
 std::string readFile(const std::string &path);
 void writeFile(const std::string &path, const std::string &bytes);
