@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gl_fixture.h"
@@ -81,6 +82,25 @@ TEST_F(TgaReaderTest, ReadersConvertToGLOrderAndNameTheFormat) {
         std::free(got);
         EXPECT_EQ(texFormat, c.format) << "reader " << c.reader;
         EXPECT_EQ(std::ftell(s.file), static_cast<long>(c.want.size())) << "reader " << c.reader;
+    }
+}
+
+// The exchange works on whole blocks of pixels with a plain loop for the
+// rest; every count around the block sizes must come out as the byte-wise
+// exchange does, with distinct bytes so a misplaced one shows.
+TEST_F(TgaReaderTest, ConversionMatchesTheBytewiseExchangeForEveryCount) {
+    for (int bpp : {3, 4}) {
+        for (int pixels = 1; pixels <= 100; ++pixels) {
+            Bytes file(static_cast<size_t>(pixels * bpp));
+            for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i * 7 + 1);
+            Bytes want = file;
+            for (size_t i = 0; i + 2 < want.size(); i += static_cast<size_t>(bpp)) std::swap(want[i], want[i + 2]);
+            Stream s(file);
+            unsigned char *got = bpp == 4 ? fontGetRGBA(s.file, pixels) : fontGetRGB(s.file, pixels);
+            ASSERT_NE(got, nullptr);
+            EXPECT_EQ(Bytes(got, got + want.size()), want) << bpp << " bytes per pixel, " << pixels << " pixels";
+            std::free(got);
+        }
     }
 }
 
