@@ -136,8 +136,9 @@ TEST(Exports, UndefinedSymbolsAreGLAndLibcOnly) {
         }
         // The sanitizer runtime is linked first and defines malloc, fopen
         // and friends unversioned, so there the version cannot be asked for.
-        if (!kSanitized)
+        if (!kSanitized) {
             EXPECT_TRUE(startsWith(version, "GLIBC_")) << "undefined symbol from outside libc/libm: " << full;
+        }
         EXPECT_FALSE(startsWith(name, "_Z")) << "C++ runtime symbol: " << full;
         EXPECT_FALSE(startsWith(name, "__cxa") || startsWith(name, "_Unwind") || startsWith(name, "__gxx"))
             << "C++ runtime symbol: " << full;
