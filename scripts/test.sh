@@ -51,15 +51,47 @@ configure_build_test() {
   shift
   cmake -S "$root" -B "$dir" "$@" &&
     cmake --build "$dir" -j"$jobs" &&
-    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+    run_ctest "$dir" "$dir/ctest.log"
+}
+
+# The sanitizer build: every test under AddressSanitizer and UBSan. The tests
+# without GL also have LeakSanitizer. In the GL tests it stays off: the Mesa
+# driver's worker threads are still running when such a process exits, and
+# LeakSanitizer's stop-the-world scan of them can crash on its own
+# (varying with the binary's layout); the library's one heap block, the
+# loader's pixel buffer, is leak-checked by the tests without GL, here and
+# under valgrind.
+configure_build_test_sanitized() {
+  local dir=$1
+  shift
+  cmake -S "$root" -B "$dir" "$@" &&
+    cmake --build "$dir" -j"$jobs" &&
+    run_ctest "$dir" "$dir/ctest-nogl.log" -LE '^gl$' &&
+    LSAN_OPTIONS=detect_leaks=0 run_ctest "$dir" "$dir/ctest-gl.log" -L '^gl$'
+}
+
+run_ctest() {
+  local dir=$1 log=$2
+  shift 2
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" "$@" | tee "$log" &&
+    count_tests "$log"
+}
+
+# The tests every ctest stage ran, for the closing line.
+tests_passed=0
+count_tests() {
+  local n
+  n=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9][0-9]*\).*/\1/p' "$1" | tail -1)
+  tests_passed=$((tests_passed + ${n:-0}))
 }
 
 stage setup      bash scripts/setup.sh
 stage x86_64     configure_build_test "${prefix}x86_64" -DGRIDFONT_BUILD_TOOLS=ON
 stage i386       configure_build_test "${prefix}i386" -DGRIDFONT_BUILD_TOOLS=ON -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386-linux-gnu.cmake"
-stage asan       configure_build_test "${prefix}asan" -DGRIDFONT_SANITIZE=address,undefined -DGRIDFONT_BUILD_TOOLS=OFF
+stage asan       configure_build_test_sanitized "${prefix}asan" -DGRIDFONT_SANITIZE=address,undefined -DGRIDFONT_BUILD_TOOLS=ON
 stage memcheck   bash tests/robustness/memcheck.sh "${prefix}x86_64"
 stage fuzz       env GRIDFONT_FUZZ_BUILD="${prefix}fuzz" bash scripts/fuzz.sh --smoke
 
 print_summary
 echo "test.sh: all stages passed"
+echo "ctest: $tests_passed passed, 0 failed"
