@@ -46,9 +46,9 @@ public:
     bool failed = false;
 };
 
-std::string fmt(double v, const char *spec = "%.4g") {
+std::string fmt(double v, const char *format = "%.4g") {
     char b[64];
-    std::snprintf(b, sizeof b, spec, v);
+    std::snprintf(b, sizeof b, format, v);
     return b;
 }
 
