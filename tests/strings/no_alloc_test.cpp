@@ -1,8 +1,8 @@
-// fontDrawString uses no heap memory. This executable interposes malloc,
-// calloc, realloc and free, and counts the calls made while a string is
-// drawn. The tracer neither records nor forwards (a GL driver allocates on
-// its own), so every counted call would come from the library or from the C
-// library on its behalf. Not built under AddressSanitizer, which owns malloc.
+// fontDrawString uses no heap memory. This executable counts the malloc,
+// calloc, realloc and free calls made while a string is drawn. The tracer
+// neither records nor forwards (a GL driver allocates on its own), so every
+// counted call would come from the library or from the C library on its
+// behalf. Not built under AddressSanitizer, which owns malloc.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -13,68 +13,23 @@
 #include "gl_fixture.h"
 #include "gltrace.h"
 #include "gridfont.h"
-
-#if __has_include(<valgrind/valgrind.h>)
-#include <valgrind/valgrind.h>
-#define GRIDFONT_UNDER_VALGRIND() RUNNING_ON_VALGRIND
-#else
-#define GRIDFONT_UNDER_VALGRIND() 0
-#endif
-
-extern "C" {
-void *__libc_malloc(std::size_t size);
-void *__libc_calloc(std::size_t count, std::size_t size);
-void *__libc_realloc(void *p, std::size_t size);
-void __libc_free(void *p);
-}
-
-namespace {
-bool g_counting = false;
-long g_heapCalls = 0;
-
-inline void count() {
-    if (g_counting) ++g_heapCalls;
-}
-}  // namespace
-
-extern "C" {
-void *malloc(std::size_t size) {
-    count();
-    return __libc_malloc(size);
-}
-void *calloc(std::size_t count_, std::size_t size) {
-    count();
-    return __libc_calloc(count_, size);
-}
-void *realloc(void *p, std::size_t size) {
-    count();
-    return __libc_realloc(p, size);
-}
-void free(void *p) {
-    if (p != nullptr) count();
-    __libc_free(p);
-}
-}
+#include "malloc_counter.h"
 
 namespace {
 
 // Heap calls made while `f` runs.
 template <class F>
 long heapCallsDuring(F f) {
-    g_heapCalls = 0;
-    g_counting = true;
+    gridfont_support::MallocCount count;
     f();
-    g_counting = false;
-    return g_heapCalls;
+    return count.heapCalls();
 }
 
 class NoAllocTest : public gridfont_support::LibraryTest {
 protected:
     void SetUp() override {
         LibraryTest::SetUp();
-        // Valgrind sends the library's heap calls to its own allocator,
-        // past the counting functions.
-        if (GRIDFONT_UNDER_VALGRIND()) GTEST_SKIP() << "valgrind replaces the heap functions";
+        if (!gridfont_support::mallocCountingWorks()) GTEST_SKIP() << "another allocator is in place";
         gltrace::setForwarding(false);
         gltrace::setRecording(false);
         font.gridRows = font.gridCols = 16;

@@ -1,7 +1,8 @@
-// Counting malloc calls in a test executable: link the OBJECT library
-// gridfont_malloc_counter, which defines malloc there (and so for
-// libgridfont too). Where another malloc takes its place (ASan, valgrind)
-// the count is not available: check mallocCountingWorks() first.
+// Counting heap calls in a test executable: link the OBJECT library
+// gridfont_malloc_counter, which defines malloc, calloc, realloc and free
+// there (and so for libgridfont too). Where another allocator takes their
+// place (ASan; valgrind unless its own interception is switched off) the
+// counts are not available: check mallocCountingWorks() first.
 #ifndef GRIDFONT_SUPPORT_MALLOC_COUNTER_H
 #define GRIDFONT_SUPPORT_MALLOC_COUNTER_H
 
@@ -10,14 +11,15 @@ namespace gridfont_support {
 // True when malloc calls of this process are counted.
 bool mallocCountingWorks();
 
-// Counts malloc calls (operator new included) while it lives.
+// Counts heap calls while it lives (operator new included, as malloc).
 class MallocCount {
 public:
     MallocCount();
     ~MallocCount();
     MallocCount(const MallocCount &) = delete;
     MallocCount &operator=(const MallocCount &) = delete;
-    long count() const;
+    long count() const;  // malloc calls
+    long heapCalls() const;  // malloc, calloc and realloc calls, and frees of a block
 };
 
 }  // namespace gridfont_support
