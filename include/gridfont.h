@@ -10,7 +10,8 @@
  * Every call runs on the caller's thread, which must have the GL context
  * current; the library holds one font and one style for the whole process and
  * is not thread-safe. The library does not link a GL library: its gl* entry
- * points are taken from the host process.
+ * points are taken from the host process, which must provide them by the time
+ * the library is loaded (link the host with its GL library).
  */
 #ifndef GRIDFONT_H
 #define GRIDFONT_H
