@@ -6,6 +6,7 @@
 #   bash scripts/test.sh                  all stages
 #   GRIDFONT_STAGES="x86_64 asan" bash scripts/test.sh   only these (setup always runs)
 #   GRIDFONT_BUILD_PREFIX=build/mine- bash scripts/test.sh  build in build/mine-x86_64, ...
+#   GRIDFONT_JOBS=4 bash scripts/test.sh   build and test with 4 jobs (default: nproc)
 #
 # A stage is one line at the bottom: `stage NAME command...`; the command
 # fails the stage with a non-zero exit. Helpers for the usual shapes are
@@ -14,7 +15,7 @@ set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${GRIDFONT_JOBS:-$(nproc 2>/dev/null || echo 4)}
 selected=" ${GRIDFONT_STAGES:-} "
 prefix=${GRIDFONT_BUILD_PREFIX:-build/}
 
