@@ -1,7 +1,8 @@
 // The TGA loader on arbitrary bytes.
 //
 // The whole input is a font file: it goes through fontLoadTGA from a memfd
-// (opened by its /proc path, as a file on disk would be). The pixel readers
+// (opened by its /proc path, as a file on disk would be), then through
+// fontLoad, with GL out of memory at the upload for some inputs. The pixel readers
 // then get the same bytes from offset 18 on as a memory stream, with the
 // depth from byte 16 and a pixel count of width x height XOR the 32-bit
 // value at bytes 8-11 (the origin fields, which the loader ignores), so the
@@ -15,6 +16,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "fuzz_util.h"
@@ -88,13 +90,40 @@ int fontFile() {
     return fd;
 }
 
-void checkLoad(const std::uint8_t *data, std::size_t size) {
-    const int fd = fontFile();
-    FUZZ_CHECK(ftruncate(fd, 0) == 0, "ftruncate");
-    FUZZ_CHECK(size == 0 || pwrite(fd, data, size, 0) == static_cast<ssize_t>(size), "pwrite");
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+// fontLoad on the same file: the same verdict, except that GL runs out of
+// memory at the upload when the file's last byte is odd. A load that fails
+// leaves the font, its map and texFormat as they were; only the upload's
+// failure makes GL calls (and deletes the name it made).
+void checkFontLoad(const char *path, const std::uint8_t *data, std::size_t size, int loaded) {
+    const bool outOfMemory = size > 0 && (data[size - 1] & 1) != 0;
+    const FontState before = font;
+    GlyphOrigin map[257];
+    std::memcpy(map, tPoints, sizeof map);
+    const std::int32_t format = texFormat;
+    recgl::reset();
+    if (outOfMemory) recgl::books().pendingError = GL_OUT_OF_MEMORY;
+    const int result = fontLoad(path);
+    const recgl::Books &b = recgl::books();
+    const int want = loaded == GRIDFONT_OK && outOfMemory ? GRIDFONT_ERR_GL_MEMORY : loaded;
+    FUZZ_CHECK(result == want, "fontLoad gave %d, want %d", result, want);
+    if (result == GRIDFONT_OK) {
+        FUZZ_CHECK(font.texture == b.nextName - 1 && font.gridRows == 16 && font.gridCols == 16,
+                   "fontLoad stored texture %u, grid %d x %d", font.texture, font.gridRows, font.gridCols);
+        return;
+    }
+    FUZZ_CHECK(std::memcmp(&before, &font, sizeof font) == 0, "fontLoad %d changed the font", result);
+    FUZZ_CHECK(std::memcmp(map, tPoints, sizeof map) == 0, "fontLoad %d changed the glyph map", result);
+    FUZZ_CHECK(texFormat == format, "fontLoad %d changed texFormat", result);
+    if (result == GRIDFONT_ERR_GL_MEMORY) {
+        FUZZ_CHECK(b.genTextures == 1 && b.deleteTextures == 1, "%lld names made, %lld deleted",
+                   b.genTextures, b.deleteTextures);
+    } else {
+        FUZZ_CHECK(b.calls == 0, "%lld GL calls after fontLoad gave %d", b.calls, result);
+    }
+}
 
+// Returns fontLoadTGA's result.
+int checkLoad(const std::uint8_t *data, std::size_t size, const char *path) {
     const Expected e = expect(data, size);
     const int fdsBefore = fuzzutil::openFds();
     texFormat = kUntouched;
@@ -107,7 +136,7 @@ void checkLoad(const std::uint8_t *data, std::size_t size) {
     if (result != GRIDFONT_OK) {
         FUZZ_CHECK(b.calls == 0, "%lld GL calls after result %d", b.calls, result);
         FUZZ_CHECK(texFormat == kUntouched, "texFormat changed to 0x%X after result %d", texFormat, result);
-        return;
+        return result;
     }
     FUZZ_CHECK(texFormat == e.format, "texFormat 0x%X, want 0x%X", texFormat, e.format);
     FUZZ_CHECK(b.texImages == 1, "%lld uploads", b.texImages);
@@ -125,6 +154,7 @@ void checkLoad(const std::uint8_t *data, std::size_t size) {
     FUZZ_CHECK(t.allocated == -1 || t.allocated == want, "uploaded from a block of %lld bytes",
                t.allocated);
     FUZZ_CHECK(t.digest == e.digest, "uploaded pixels differ from the file's, turned upright");
+    return result;
 }
 
 // fontGetData on a memory stream holding the bytes after the header.
@@ -183,7 +213,13 @@ void checkReader(const std::uint8_t *data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    checkLoad(data, size);
+    const int fd = fontFile();
+    FUZZ_CHECK(ftruncate(fd, 0) == 0, "ftruncate");
+    FUZZ_CHECK(size == 0 || pwrite(fd, data, size, 0) == static_cast<ssize_t>(size), "pwrite");
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    const int loaded = checkLoad(data, size, path);
+    checkFontLoad(path, data, size, loaded);
     checkReader(data, size);
     return 0;
 }

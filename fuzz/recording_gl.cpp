@@ -117,6 +117,20 @@ void glGenTextures(GLsizei n, GLuint *textures) {
     for (GLsizei i = 0; i < n; ++i) textures[i] = b.nextName++;
 }
 
+void glDeleteTextures(GLsizei n, const GLuint *textures) {
+    Books &b = recgl::outside("glDeleteTextures");
+    FUZZ_CHECK(n >= 0 && (n == 0 || textures != nullptr), "glDeleteTextures(%d, %p)", n,
+               static_cast<const void *>(textures));
+    ++b.deleteTextures;
+}
+
+GLenum glGetError(void) {
+    Books &b = recgl::outside("glGetError");
+    const GLenum e = b.pendingError;
+    b.pendingError = GL_NO_ERROR;
+    return e;
+}
+
 void glBindTexture(GLenum target, GLuint texture) {
     Books &b = recgl::outside("glBindTexture");
     FUZZ_CHECK(target == GL_TEXTURE_2D, "glBindTexture target 0x%04X", target);

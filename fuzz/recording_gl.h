@@ -82,6 +82,8 @@ struct Books {
     long long texImages = 0;
     long long binds = 0;
     long long genTextures = 0;
+    long long deleteTextures = 0;
+    GLenum pendingError = GL_NO_ERROR;  // what the next glGetError answers
 
     bool inBegin = false;
     int verticesInQuad = 0;

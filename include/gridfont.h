@@ -41,13 +41,15 @@ extern "C" {
 #endif
 
 /* Result codes of the loaders. */
-#define GRIDFONT_OK 1              /* image read and uploaded */
-#define GRIDFONT_BAD_GRID 0        /* fontLoadEx: rows x cols is not an accepted grid */
-#define GRIDFONT_ERR_OPEN (-13)    /* the file could not be opened for reading */
-#define GRIDFONT_ERR_KIND (-14)    /* not an uncompressed true-colour/grey TGA, or shorter than its header */
-#define GRIDFONT_ERR_SIZE (-15)    /* width or height not a power of two from 2 to 512 */
-#define GRIDFONT_ERR_DEPTH (-16)   /* pixel depth not 8, 24 or 32 */
-#define GRIDFONT_ERR_DATA (-17)    /* pixel data short, or no memory for it */
+#define GRIDFONT_OK 1                 /* image read and uploaded */
+#define GRIDFONT_BAD_GRID 0           /* fontLoadEx: rows x cols is not an accepted grid */
+#define GRIDFONT_ERR_OPEN (-13)       /* the file could not be opened for reading, or is not a regular file */
+#define GRIDFONT_ERR_KIND (-14)       /* not an uncompressed true-colour/grey TGA, or shorter than its header */
+#define GRIDFONT_ERR_SIZE (-15)       /* width or height not a power of two from 2 to 512 */
+#define GRIDFONT_ERR_DEPTH (-16)      /* pixel depth not 8, 24 or 32 */
+#define GRIDFONT_ERR_DATA (-17)       /* pixel data short, or no memory for it */
+#define GRIDFONT_ERR_NO_CONTEXT (-18) /* fontLoad/fontLoadEx: GL gave no texture name (no current context) */
+#define GRIDFONT_ERR_GL_MEMORY (-19)  /* GL ran out of memory for the texture */
 
 /* An RGBA colour, laid out so that it can be handed to glColor4fv. */
 typedef struct Color4f {
@@ -126,10 +128,14 @@ GRIDFONT_API void fontGradientColorAp(const float *rgba);
 /* ---- Loading ------------------------------------------------------------- */
 
 /*
- * Load a 16 x 16 font: makes a new texture name (stored in font.texture), sets
- * the grid and the glyph map, then reads the image with fontLoadTGA and
- * returns its result (1, or -13 to -17). The grid and map are set even when
- * the image then fails to load. Needs a current GL context.
+ * Load a 16 x 16 font. The file is read and checked first; then a new texture
+ * name is made and the image uploaded into it; only then are font.texture,
+ * the grid, cellU, cellV, tPoints and texFormat set. Returns 1, or -13 to -17
+ * as fontLoadTGA, -18 when GL gives no texture name (no current context) or
+ * -19 when GL runs out of memory for the texture (the name made for it is
+ * deleted). On any negative result the working font is left exactly as it
+ * was; for -13 to -17 no GL call has been made, for -18 only glGenTextures.
+ * A load reads, and so clears, one pending GL error flag after the upload.
  */
 GRIDFONT_API int fontLoad(const char *path);
 /* As fontLoad with a rows x cols grid; returns 0 and changes nothing unless
@@ -141,13 +147,15 @@ GRIDFONT_API int fontLoadEx(const char *path, int rows, int cols);
 GRIDFONT_API void fontMakeMap(void);
 
 /*
- * Read the TGA file at `path` (opened read-only) and upload it to texture
- * `texName`: returns 1, or -13 (not opened), -14 (kind, or shorter than the
- * 18-byte header), -15 (size), -16 (depth), -17 (pixel data short or no
- * memory). On failure no GL call is made and texFormat is unchanged. On
- * success `texName` stays bound, the unpack alignment is 1 and the texture
- * environment mode is GL_MODULATE. The image-ID field is skipped and the
- * origin bits are honoured, so glyph 0 is the picture's top-left cell.
+ * Read the TGA file at `path` (read-only; only a regular file is accepted)
+ * and upload it to texture `texName`: returns 1, or -13 (not opened, or not
+ * a regular file), -14 (kind, or shorter than the 18-byte header), -15
+ * (size), -16 (depth), -17 (pixel data short or no memory), -19 (GL ran out
+ * of memory for it; one pending GL error flag is read). For -13 to -17 no GL
+ * call is made; texFormat changes only on success. On success `texName`
+ * stays bound, the unpack alignment is 1 and the texture environment mode
+ * is GL_MODULATE. The image-ID field is skipped and the origin bits are
+ * honoured, so glyph 0 is the picture's top-left cell.
  */
 GRIDFONT_API int fontLoadTGA(const char *path, unsigned int texName);
 /* 1 for 2, 4, 8, ..., 512; else 0. */

@@ -89,31 +89,29 @@ TEST_F(GlyphMapTest, KnownEntries) {
     }
 }
 
-TEST_F(GlyphMapTest, LoadSetsGridMapAndNameEvenWhenTheFileIsMissing) {
+TEST_F(GlyphMapTest, LoadSetsGridMapAndNewName) {
     TempDir dir;
-    const std::string missing = dir.file("missing.tga");
+    const std::string path = gridfont_support::plainTga(2, 2, 8).writeTo(dir, "tiny.tga");
     for (const Grid &g : kGrids) {
         fillTable(kSentinel);
-        texFormat = 0x1234;
         const uint32_t oldName = font.texture;
         int result;
         {
             gltrace::Scope trace(false);
-            result = fontLoadEx(missing.c_str(), g.rows, g.cols);
+            result = fontLoadEx(path.c_str(), g.rows, g.cols);
         }
-        EXPECT_EQ(result, GRIDFONT_ERR_OPEN);
-        ASSERT_EQ(gltrace::names(), std::vector<std::string>{"glGenTextures"}) << gltrace::format();
+        EXPECT_EQ(result, GRIDFONT_OK);
+        ASSERT_EQ(gltrace::names().front(), "glGenTextures") << gltrace::format();
         EXPECT_EQ(gltrace::calls()[0].args, std::vector<double>{1});
         EXPECT_EQ(gltrace::calls()[0].results, std::vector<double>{double(font.texture)});
         EXPECT_NE(font.texture, oldName);
         EXPECT_EQ(font.gridRows, g.rows);
         EXPECT_EQ(font.gridCols, g.cols);
         expectMap(g);
-        EXPECT_EQ(texFormat, 0x1234);
     }
     // fontLoad is the 16 x 16 load.
     fillTable(kSentinel);
-    EXPECT_EQ(fontLoad(missing.c_str()), GRIDFONT_ERR_OPEN);
+    EXPECT_EQ(fontLoad(path.c_str()), GRIDFONT_OK);
     EXPECT_EQ(font.gridRows, 16);
     EXPECT_EQ(font.gridCols, 16);
     expectMap(kGrids[4]);
@@ -125,7 +123,8 @@ TEST_F(GlyphMapTest, LoadsLeaveTheStyleAloneAndResetLeavesTheFont) {
     fontShadow();
     fontColor(0.25f, 0.5f, 0.75f);
     const FontState before = font;
-    fontLoadEx(dir.file("missing.tga").c_str(), 8, 32);
+    ASSERT_EQ(fontLoadEx(gridfont_support::plainTga(2, 2, 8).writeTo(dir, "tiny.tga").c_str(), 8, 32),
+              GRIDFONT_OK);
     EXPECT_EQ(font.size, 30);
     EXPECT_EQ(font.shadow, 1);
     EXPECT_EQ(std::memcmp(&font.foreColor, &before.foreColor, sizeof(Color4f)), 0);

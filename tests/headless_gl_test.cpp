@@ -8,6 +8,7 @@
 #include "gl_fixture.h"
 #include "gltrace.h"
 #include "gridfont.h"
+#include "tga_writer.h"
 
 namespace {
 
@@ -35,16 +36,19 @@ TEST_F(RigTest, ContextIsCompatibilityProfileWithFixedFunction) {
 }
 
 TEST_F(RigTest, LibraryCallsReachTheTracerAndTheDriver) {
-    GLuint before = 0;
+    gridfont_support::TempDir dir;
+    const std::string path = gridfont_support::plainTga(2, 2, 8).writeTo(dir, "tiny.tga");
     {
         gltrace::Scope s;
-        EXPECT_EQ(fontLoad("/nonexistent/font.tga"), GRIDFONT_ERR_OPEN);
+        EXPECT_EQ(fontLoad(path.c_str()), GRIDFONT_OK);
         glScissor(3, 4, 50, 60);
     }
-    ASSERT_EQ(gltrace::names(), (std::vector<std::string>{"glGenTextures", "glScissor"})) << gltrace::format();
-    before = font.texture;
-    EXPECT_EQ(gltrace::calls()[0].results, (std::vector<double>{double(before)}));
-    EXPECT_NE(before, 0u);
+    ASSERT_EQ(gltrace::names().front(), "glGenTextures") << gltrace::format();
+    ASSERT_EQ(gltrace::names().back(), "glScissor") << gltrace::format();
+    const GLuint name = font.texture;
+    EXPECT_EQ(gltrace::calls()[0].results, (std::vector<double>{double(name)}));
+    EXPECT_NE(name, 0u);
+    EXPECT_TRUE(glIsTexture(name));
     GLint box[4] = {};
     glGetIntegerv(GL_SCISSOR_BOX, box);
     EXPECT_EQ(box[0], 3);

@@ -4,7 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -90,6 +93,7 @@ TEST_F(TgaLoaderTest, SuccessfulLoadMakesExactlyTheseCalls) {
                       "glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE)",
                       "glTexImage2D(GL_TEXTURE_2D, 0, " + f + ", 256, 256, 0, " + f + ", GL_UNSIGNED_BYTE, <" +
                           std::to_string(bytes) + " bytes>)",
+                      "glGetError()",
                   }))
             << gltrace::format();
         EXPECT_EQ(texFormat, static_cast<int32_t>(formatFor(depth)));
@@ -359,26 +363,164 @@ TEST_F(TgaLoaderTest, EachLoadMakesANewNameAndKeepsTheOldTexture) {
         << "the first font's texture was changed or deleted";
 }
 
-TEST_F(TgaLoaderTest, MissingFileStillGetsANameGridAndMap) {
-    ASSERT_EQ(fontLoadEx(gridfont_support::plainTga(4, 4, 32).writeTo(dir_, "ok.tga").c_str(), 8, 32), GRIDFONT_OK);
-    const GLuint loaded = font.texture;
-    const int32_t format = texFormat;
-    int result;
+// Everything a load may change, to compare before and after a failed one.
+struct LoadedFont {
+    FontState state;
+    GlyphOrigin map[257];
+    int32_t format;
+
+    static LoadedFont now() {
+        LoadedFont f{font, {}, texFormat};
+        std::memcpy(f.map, tPoints, sizeof f.map);
+        return f;
+    }
+    bool operator==(const LoadedFont &o) const {
+        return std::memcmp(&state, &o.state, sizeof state) == 0 && std::memcmp(map, o.map, sizeof map) == 0 &&
+               format == o.format;
+    }
+};
+
+// A working font, then a load that fails: the result is the failure's, no
+// GL call is made, and the font, its map, its format and its texture's
+// image are exactly as before.
+TEST_F(TgaLoaderTest, FailedLoadKeepsTheWorkingFont) {
+    ASSERT_EQ(fontLoadEx(gridfont_support::cellFontTga(32).writeTo(dir_, "good.tga").c_str(), 16, 16), GRIDFONT_OK);
+    const LoadedFont working = LoadedFont::now();
+    const Bytes image = readTexture(font.texture, GL_RGBA);
+
+    TgaFile truncated = gridfont_support::cellFontTga(32);
+    truncated.truncateTo = 18 + 1000;
+    const std::string cut = truncated.writeTo(dir_, "truncated.tga");
+    const std::string wrongDepth = gridfont_support::plainTga(4, 4, 16).writeTo(dir_, "depth16.tga");
+    const std::string missing = dir_.file("missing.tga");
+    struct Case {
+        const char *what;
+        std::string path;
+        int rows, cols;
+        int result;
+    };
+    const Case cases[] = {
+        {"truncated", cut, 16, 16, GRIDFONT_ERR_DATA},
+        {"truncated, other grid", cut, 8, 32, GRIDFONT_ERR_DATA},
+        {"missing", missing, 4, 64, GRIDFONT_ERR_OPEN},
+        {"a directory", dir_.path(), 16, 16, GRIDFONT_ERR_OPEN},
+        {"wrong depth", wrongDepth, 2, 128, GRIDFONT_ERR_DEPTH},
+        {"rejected grid", cut, 16, 15, GRIDFONT_BAD_GRID},
+    };
+    for (const Case &c : cases) {
+        for (bool ex : {false, true}) {
+            if (!ex && (c.rows != 16 || c.cols != 16)) continue;
+            SCOPED_TRACE(std::string(c.what) + (ex ? ", fontLoadEx" : ", fontLoad"));
+            int result;
+            {
+                gltrace::Scope trace;
+                result = ex ? fontLoadEx(c.path.c_str(), c.rows, c.cols) : fontLoad(c.path.c_str());
+            }
+            EXPECT_EQ(result, c.result);
+            EXPECT_TRUE(gltrace::calls().empty()) << gltrace::format();
+            EXPECT_TRUE(LoadedFont::now() == working) << "the failed load changed the font";
+        }
+    }
+    EXPECT_TRUE(readTexture(font.texture, GL_RGBA) == image) << "the working font's texture changed";
+}
+
+// Files that are not regular files are refused before anything is read:
+// a FIFO without a writer must not block the open, a device is not read.
+TEST_F(TgaLoaderTest, OnlyARegularFileIsAFont) {
+    const std::string fifo = dir_.file("fifo.tga");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string target = gridfont_support::plainTga(4, 4, 8).writeTo(dir_, "real.tga");
+    const std::string link = dir_.file("link.tga");
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    struct Case {
+        const char *what;
+        std::string path;
+        int result;
+    };
+    const Case cases[] = {
+        {"directory", dir_.path(), GRIDFONT_ERR_OPEN},
+        {"FIFO without a writer", fifo, GRIDFONT_ERR_OPEN},
+        {"character device", "/dev/zero", GRIDFONT_ERR_OPEN},
+        {"symbolic link to a font file", link, GRIDFONT_OK},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        texFormat = 0x1234;
+        const GLuint name = newName();
+        int result;
+        {
+            gltrace::Scope trace;
+            result = fontLoadTGA(c.path.c_str(), name);
+        }
+        EXPECT_EQ(result, c.result);
+        if (c.result != GRIDFONT_OK) {
+            EXPECT_TRUE(gltrace::calls().empty()) << gltrace::format();
+            EXPECT_EQ(texFormat, 0x1234);
+        }
+    }
+}
+
+// Before the host has a current context GL gives no texture name: that is
+// an error, and the working font stays.
+TEST_F(TgaLoaderTest, NoCurrentContextIsAnError) {
+    const std::string path = gridfont_support::cellFontTga(32).writeTo(dir_, "good.tga");
+    ASSERT_EQ(fontLoad(path.c_str()), GRIDFONT_OK);
+    const LoadedFont working = LoadedFont::now();
+    gridfont_support::HeadlessGL &gl = gridfont_support::sharedContext();
+    ASSERT_TRUE(gl.release());
+    const int plain = fontLoad(path.c_str());
+    const int ex = fontLoadEx(path.c_str(), 8, 32);
+    ASSERT_TRUE(gl.makeCurrent());
+    EXPECT_EQ(plain, GRIDFONT_ERR_NO_CONTEXT);
+    EXPECT_EQ(ex, GRIDFONT_ERR_NO_CONTEXT);
+    EXPECT_TRUE(LoadedFont::now() == working);
+    EXPECT_TRUE(glIsTexture(font.texture));
+}
+
+// GL out of memory at the upload: -19, the name made for it deleted, the
+// working font kept. Any other pending error is not the load's.
+TEST_F(TgaLoaderTest, UploadOutOfMemoryIsAnErrorAndOtherErrorsAreNot) {
+    const std::string path = gridfont_support::cellFontTga(32).writeTo(dir_, "good.tga");
+    ASSERT_EQ(fontLoad(path.c_str()), GRIDFONT_OK);
+    const LoadedFont working = LoadedFont::now();
+    for (bool ex : {false, true}) {
+        SCOPED_TRACE(ex ? "fontLoadEx" : "fontLoad");
+        int result;
+        {
+            gltrace::Scope trace;
+            gltrace::failNextUpload();
+            result = ex ? fontLoadEx(path.c_str(), 8, 32) : fontLoad(path.c_str());
+        }
+        EXPECT_EQ(result, GRIDFONT_ERR_GL_MEMORY);
+        const std::vector<gltrace::Call> made = gltrace::callsOf("glGenTextures");
+        const std::vector<gltrace::Call> deleted = gltrace::callsOf("glDeleteTextures");
+        ASSERT_EQ(made.size(), 1u);
+        ASSERT_EQ(deleted.size(), 1u) << gltrace::format();
+        EXPECT_EQ(deleted[0].args, (std::vector<double>{1, made[0].results.at(0)}));
+        EXPECT_EQ(gltrace::names().back(), "glDeleteTextures");
+        EXPECT_FALSE(glIsTexture(static_cast<GLuint>(made[0].results.at(0))));
+        EXPECT_TRUE(LoadedFont::now() == working);
+    }
+    // fontLoadTGA fills the caller's name: it reports the error and deletes nothing.
+    const GLuint name = newName();
+    texFormat = 0x1234;
     {
         gltrace::Scope trace;
-        result = fontLoadEx(dir_.file("missing.tga").c_str(), 4, 64);
+        gltrace::failNextUpload();
+        EXPECT_EQ(fontLoadTGA(path.c_str(), name), GRIDFONT_ERR_GL_MEMORY);
     }
-    EXPECT_EQ(result, GRIDFONT_ERR_OPEN);
-    EXPECT_EQ(gltrace::names(), std::vector<std::string>{"glGenTextures"}) << gltrace::format();
-    EXPECT_NE(font.texture, loaded);
-    EXPECT_NE(font.texture, 0u);
-    EXPECT_EQ(font.gridRows, 4);
-    EXPECT_EQ(font.gridCols, 64);
-    EXPECT_EQ(font.cellU, 0.015625f);
-    EXPECT_EQ(font.cellV, 0.25f);
-    EXPECT_EQ(tPoints[64].u, 0.0f);
-    EXPECT_EQ(tPoints[64].v, 0.5f);
-    EXPECT_EQ(texFormat, format);
+    EXPECT_EQ(gltrace::countOf("glDeleteTextures"), 0u);
+    EXPECT_EQ(texFormat, 0x1234);
+
+    // A flag the host left pending is read (and so cleared) by the load,
+    // which still succeeds.
+    for (GLenum other : {GLenum(GL_INVALID_ENUM), GLenum(GL_INVALID_OPERATION)}) {
+        gltrace::raiseError(other);
+        EXPECT_EQ(fontLoadEx(path.c_str(), 8, 32), GRIDFONT_OK) << gltrace::enumName(other);
+        EXPECT_EQ(font.gridCols, 32);
+        EXPECT_EQ(texFormat, GL_RGBA);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 }
 
 TEST_F(TgaLoaderTest, LoadEx16By16IsLoad) {

@@ -121,6 +121,15 @@ STUB void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei
             "r"(format), "r"(type), "r"(pixels));
     REC("glTexImage2D", target, level, internalFormat, width, height, border, format, type);
 }
+STUB void glDeleteTextures(GLsizei n, const GLuint *textures) {
+    BARRIER("r"(n), "r"(textures));
+    REC("glDeleteTextures", n);
+}
+STUB GLenum glGetError(void) {
+    BARRIER();
+    REC("glGetError");
+    return GL_NO_ERROR;
+}
 STUB void glGetIntegerv(GLenum pname, GLint *params) {
     switch (pname) {
         case GL_VIEWPORT: std::memcpy(params, nullgl::viewport, sizeof nullgl::viewport); break;

@@ -1,5 +1,4 @@
-// The glyph grid: load entry points and the map from character code to the
-// texture position of its cell.
+// The glyph map: from character code to the texture position of its cell.
 #include <cmath>
 
 #include "gl_api.h"
@@ -9,28 +8,7 @@ namespace {
 
 constexpr int kGlyphs = 256;
 
-bool acceptedGrid(int rows, int cols) {
-    // An exact product: rows and cols are at most 256 when it can equal 256,
-    // so test the factors before multiplying.
-    return rows > 0 && cols > 0 && rows <= kGlyphs && cols <= kGlyphs && rows * cols == kGlyphs;
-}
-
-int loadGrid(const char *path, int rows, int cols) {
-    glGenTextures(1, &font.texture);
-    font.gridRows = rows;
-    font.gridCols = cols;
-    fontMakeMap();
-    return fontLoadTGA(path, font.texture);
-}
-
 }  // namespace
-
-int fontLoad(const char *path) { return loadGrid(path, 16, 16); }
-
-int fontLoadEx(const char *path, int rows, int cols) {
-    if (!acceptedGrid(rows, cols)) return 0;
-    return loadGrid(path, rows, cols);
-}
 
 void fontMakeMap(void) {
     const int rows = font.gridRows;

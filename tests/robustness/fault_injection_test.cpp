@@ -344,34 +344,36 @@ TEST_F(FaultInjectionTest, TruncatedFileGivesDataError) {
     }
 }
 
-// A pipe, opened by its /proc path like a file: it ends before the pixels
-// do, or it cannot seek past an image-ID field.
-TEST_F(FaultInjectionTest, PipeEndingEarlyOrUnseekableGivesDataError) {
-    const struct {
-        const char *name;
-        int idLength;
-        long keep;
-    } cases[] = {
-        {"ends inside the pixels", 0, 18 + 20},
-        {"image-ID field to seek over", 3, -1},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        TgaFile file = plainTga(4, 4, 32);
-        file.idLength = c.idLength;
-        file.id.assign(static_cast<size_t>(c.idLength), 'I');
-        file.truncateTo = c.keep;
-        const gridfont_support::Bytes bytes = file.bytes();
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-        close(fds[1]);
-        const std::string path = "/proc/self/fd/" + std::to_string(fds[0]);
-        int result = 0;
-        const Outcome o = watch({}, [&] { result = fontLoadTGA(path.c_str(), kTexName); });
-        close(fds[0]);
-        expectFailedLoad(o, result, GRIDFONT_ERR_DATA);
-    }
+// A pipe is no font file, even when it is named like one: the load is
+// refused before a byte is read. Read as a stream, a pipe that ends before
+// the pixels do gives no buffer.
+TEST_F(FaultInjectionTest, PipeIsRefusedAndAPipeStreamEndingEarlyGivesNull) {
+    const gridfont_support::Bytes bytes = plainTga(4, 4, 32).bytes();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    const std::string path = "/proc/self/fd/" + std::to_string(fds[0]);
+    int result = 0;
+    const Outcome refused = watch({}, [&] { result = fontLoadTGA(path.c_str(), kTexName); });
+    expectFailedLoad(refused, result, GRIDFONT_ERR_OPEN);
+    close(fds[1]);
+    std::vector<unsigned char> left(bytes.size() + 1);
+    EXPECT_EQ(read(fds[0], left.data(), left.size()), static_cast<ssize_t>(bytes.size()))
+        << "the refused load read from the pipe";
+    close(fds[0]);
+
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], bytes.data(), 20), 20);
+    close(fds[1]);
+    FILE *stream = fdopen(fds[0], "rb");
+    ASSERT_NE(stream, nullptr);
+    setvbuf(stream, nullptr, _IONBF, 0);
+    unsigned char *pixels = reinterpret_cast<unsigned char *>(1);
+    const Outcome o = watch({}, [&] { pixels = fontGetData(stream, 16, 32); });
+    fclose(stream);
+    EXPECT_EQ(pixels, nullptr) << o;
+    expectClean(o);
+    EXPECT_EQ(texFormat, kUntouched);
 }
 
 // A stream whose reads fail after `good` bytes.

@@ -20,6 +20,8 @@ bool g_recording = false;
 bool g_forwarding = true;
 GLint g_unpackAlignment = 4;  // tracked from glPixelStorei to size uploads
 GLuint g_nextName = 1;        // names handed out while not forwarding
+bool g_failNextUpload = false;
+GLenum g_injectedError = GL_NO_ERROR;  // answered by the next glGetError
 
 std::vector<Call> &store() {
     static std::vector<Call> calls;
@@ -149,6 +151,10 @@ const EnumName kEnums[] = {
     {GL_MODELVIEW, "GL_MODELVIEW"},
     {GL_TEXTURE, "GL_TEXTURE"},
     {GL_QUADS, "GL_QUADS"},
+    {GL_OUT_OF_MEMORY, "GL_OUT_OF_MEMORY"},
+    {GL_INVALID_ENUM, "GL_INVALID_ENUM"},
+    {GL_INVALID_VALUE, "GL_INVALID_VALUE"},
+    {GL_INVALID_OPERATION, "GL_INVALID_OPERATION"},
 };
 
 // Which argument positions of each function hold enums.
@@ -293,6 +299,12 @@ int valueCount(GLenum pname) {
     }
 }
 
+void failNextUpload() {
+    g_failNextUpload = true;
+    g_injectedError = GL_OUT_OF_MEMORY;
+}
+void raiseError(GLenum error) { g_injectedError = error; }
+
 bool realGLAvailable() { return lookup("glGetIntegerv") != nullptr; }
 
 Scope::Scope(bool forward) : wasRecording_(g_recording), wasForwarding_(g_forwarding) {
@@ -369,8 +381,36 @@ void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei widt
             c.digest = gltrace::fnv1a(p, static_cast<std::size_t>(c.byteCount));
         }
     }
+    if (gltrace::g_failNextUpload) {
+        gltrace::g_failNextUpload = false;
+        return;
+    }
     if (auto f = GLTRACE_REAL(glTexImage2D))
         f(target, level, internalformat, width, height, border, format, type, pixels);
+}
+
+void glDeleteTextures(GLsizei n, const GLuint *textures) {
+    if (g_recording) {
+        record("glDeleteTextures", {double(n)});
+        if (textures)
+            for (GLsizei i = 0; i < n; ++i) gltrace::store().back().args.push_back(textures[i]);
+    }
+    if (auto f = GLTRACE_REAL(glDeleteTextures)) f(n, textures);
+}
+
+GLenum glGetError(void) {
+    GLenum e = GL_NO_ERROR;
+    if (gltrace::g_injectedError != GL_NO_ERROR) {
+        e = gltrace::g_injectedError;
+        gltrace::g_injectedError = GL_NO_ERROR;
+    } else if (auto f = GLTRACE_REAL(glGetError)) {
+        e = f();
+    }
+    if (g_recording) {
+        record("glGetError", {});
+        gltrace::store().back().results.push_back(e);
+    }
+    return e;
 }
 
 void glGetIntegerv(GLenum pname, GLint *params) {

@@ -66,6 +66,14 @@ void setAnswer(GLenum pname, std::initializer_list<GLint> values);
 void setAnswer(GLenum pname, const std::vector<GLint> &values);
 void clearAnswers();
 
+// Makes the next glTexImage2D fail as GL does when it runs out of memory:
+// the call is recorded but not forwarded, and the next glGetError answers
+// GL_OUT_OF_MEMORY.
+void failNextUpload();
+// An error flag as if raised by an earlier call: the next glGetError
+// answers `error` before asking the real GL.
+void raiseError(GLenum error);
+
 // Number of values glGetIntegerv writes for pname (4 for GL_VIEWPORT, ...).
 int valueCount(GLenum pname);
 

@@ -113,6 +113,14 @@ HeadlessGL::~HeadlessGL() {
     eglReleaseThread();
 }
 
+bool HeadlessGL::makeCurrent() {
+    return ok_ && eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE;
+}
+
+bool HeadlessGL::release() {
+    return ok_ && eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT) == EGL_TRUE;
+}
+
 void HeadlessGL::fail(const std::string &what) {
     ok_ = false;
     error_ = what;

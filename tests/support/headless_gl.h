@@ -19,6 +19,11 @@ public:
     HeadlessGL(const HeadlessGL &) = delete;
     HeadlessGL &operator=(const HeadlessGL &) = delete;
 
+    // Make the context current on the calling thread again, or leave the
+    // thread with no current context at all (as a host before its set-up).
+    bool makeCurrent();
+    bool release();
+
     bool ok() const;            // context current and usable
     const char *error() const;  // why not, when !ok()
     int width() const;
