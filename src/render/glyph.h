@@ -9,6 +9,16 @@
 
 namespace gridfont {
 
+// Offsets of the style, in whole pixels whatever the size.
+constexpr int kItalicSlant = 8;   // the upper edge's shift to the right under \i+
+constexpr int kShadowOffset = 1;  // the shadow quad: this far right and up
+constexpr int kBoldOffset = 1;    // the bold copy: this far right (the shadow follows it)
+
+// How far drawn text reaches beyond its cells: to the right the slant and a
+// shadow behind a bold copy, upwards the shadow.
+constexpr int kOverhangRight = kItalicSlant + kBoldOffset + kShadowOffset;
+constexpr int kOverhangTop = kShadowOffset;
+
 // One quad showing cell `c & 0xFF` in a size x size square at (x, y). The
 // italic slant moves only the upper edge; the colours are handed to GL by
 // address, so GL takes what `font` holds right now.
@@ -44,13 +54,15 @@ inline void drawQuad(int c, int x, int y, int size, int shadowPass) {
     glEnd();
 }
 
-// Shadow (1 px right and up, 2 px right under bold), glyph, bold copy (1 px
-// right), drawn in that order so the glyph covers its shadow.
+// Shadow, glyph, bold copy, drawn in that order so the glyph covers its
+// shadow; under bold the shadow moves right with the copy.
 inline void renderChar(int c, int x, int y, int size) {
     const int bold = font.bold;
-    if (font.shadow) drawQuad(c, wrapAdd(x, bold ? 2 : 1), wrapAdd(y, 1), size, 1);
+    if (font.shadow) {
+        drawQuad(c, wrapAdd(x, kShadowOffset + (bold ? kBoldOffset : 0)), wrapAdd(y, kShadowOffset), size, 1);
+    }
     drawQuad(c, x, y, size, 0);
-    if (bold) drawQuad(c, wrapAdd(x, 1), y, size, 0);
+    if (bold) drawQuad(c, wrapAdd(x, kBoldOffset), y, size, 0);
 }
 
 }  // namespace gridfont

@@ -1,9 +1,10 @@
 // Inline markup: \c(r g b), \a(r g b a), \b+ \b- \i+ \i-.
 #include <climits>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
+#include "gridfont.h"
+#include "int_math.h"
 #include "render/glyph.h"
 #include "render/markup.h"
 
@@ -44,10 +45,6 @@ bool readNumbers(const char *p, int count, int *out) {
 // n / 255 as n times the float nearest to 1/255, each step rounded to float.
 inline float component(int n, float scale) { return static_cast<float>(n) * scale; }
 
-struct GlyphSink {
-    void glyph(int c, int x, int y, int size) { gridfont::renderChar(c, x, y, size); }
-};
-
 }  // namespace
 
 int fontSetColorFromToken(const char *token) {
@@ -57,7 +54,8 @@ int fontSetColorFromToken(const char *token) {
     int n[4] = {0, 0, 0, 0};
     if (!readNumbers(token + 1, count, n)) return -1;
 
-    const float scale = static_cast<float>(std::pow(255.0, -1.0));
+    // The float nearest to 1/255; the double quotient is rounded once.
+    const float scale = static_cast<float>(1.0 / 255.0);
     if (count == 3) {
         fontColor(component(n[0], scale), component(n[1], scale), component(n[2], scale));
     } else {
@@ -88,10 +86,41 @@ int switchToken(const char *token, int32_t &field, int32_t onValue) {
 }  // namespace
 
 int fontBoldMode(const char *token) { return switchToken(token, font.bold, 1); }
-int fontItalicsMode(const char *token) { return switchToken(token, font.italics, 8); }
+int fontItalicsMode(const char *token) { return switchToken(token, font.italics, gridfont::kItalicSlant); }
 
+namespace gridfont {
+
+Markup readMarkup(const char *letter) {
+    int used;
+    switch (*letter) {
+        case '\0': return {Markup::kEnd, 0};
+        case 'a':
+        case 'c': used = fontSetColorFromToken(letter); break;
+        case 'b': used = fontBoldMode(letter); break;
+        case 'i': used = fontItalicsMode(letter); break;
+        default: return {Markup::kLiteral, 0};
+    }
+    return used < 0 ? Markup{Markup::kMalformed, 0} : Markup{Markup::kToken, used};
+}
+
+}  // namespace gridfont
+
+// The dispatcher as a caller with its own pen sees it: a backslash glyph is
+// drawn at the pen; for a token letter the pen moves back one cell, so that
+// the caller's advance after the token leaves it where the backslash stood.
 int fontSlashParser(const char *text, int *penX, int *penY) {
     if (text == nullptr || penX == nullptr || penY == nullptr) return 0;
-    GlyphSink sink;
-    return gridfont::slashParse(text, penX, penY, sink);
+    const gridfont::Markup m = gridfont::readMarkup(text + 1);
+    switch (m.kind) {
+        case gridfont::Markup::kEnd:
+            return 0;
+        case gridfont::Markup::kLiteral:
+            gridfont::renderChar('\\', *penX, *penY, font.size);
+            return 0;
+        case gridfont::Markup::kToken:
+        case gridfont::Markup::kMalformed:
+            break;
+    }
+    *penX = gridfont::wrapSub(*penX, font.size);
+    return m.kind == gridfont::Markup::kToken ? m.used : -1;
 }

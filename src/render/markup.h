@@ -1,38 +1,24 @@
-// The markup dispatcher, shared by drawing and measuring: `Sink` decides
-// what becomes of a backslash that begins no token.
+// Inline markup as the walk meets it: what the bytes after a backslash are,
+// and the token's effect on the style.
 #ifndef GRIDFONT_MARKUP_H
 #define GRIDFONT_MARKUP_H
 
-#include "gridfont.h"
-#include "int_math.h"
-
 namespace gridfont {
 
-// `text` points at a backslash. Returns the characters used after it: 0 when
-// the backslash ends the text or is drawn as a glyph, the token's count, or
-// -1 for a malformed token. For a token letter the pen first moves back one
-// cell, so that the walker's own advance leaves the token without width.
-template <class Sink>
-int slashParse(const char *text, int *penX, int *penY, Sink &sink) {
-    const char letter = text[1];
-    switch (letter) {
-        case '\0':
-            return 0;
-        case 'a':
-        case 'c':
-            *penX = wrapSub(*penX, font.size);
-            return fontSetColorFromToken(text + 1);
-        case 'b':
-            *penX = wrapSub(*penX, font.size);
-            return fontBoldMode(text + 1);
-        case 'i':
-            *penX = wrapSub(*penX, font.size);
-            return fontItalicsMode(text + 1);
-        default:
-            sink.glyph('\\', *penX, *penY, font.size);
-            return 0;
-    }
-}
+struct Markup {
+    enum Kind {
+        kEnd,        // the backslash is the last byte: nothing more to draw
+        kLiteral,    // no token letter follows: the backslash is a glyph
+        kToken,      // a token that read; its effect is in `font`
+        kMalformed,  // a token letter whose arguments do not read: plain text
+    };
+    Kind kind;
+    int used;  // kToken: bytes after the backslash that the token takes
+};
+
+// `letter` is the byte after a backslash. A token that reads sets the fore
+// colour, bold or italics in `font` at once; nothing is drawn here.
+Markup readMarkup(const char *letter);
 
 }  // namespace gridfont
 

@@ -7,6 +7,8 @@
 #include "gl_api.h"
 #include "gridfont.h"
 #include "int_math.h"
+#include "render/glyph.h"
+#include "render/walk.h"
 
 namespace gridfont {
 
@@ -19,6 +21,21 @@ inline void scissorCells(int x, int y, int tabFactor, int newlines, int size, in
     const int width = satAdd(satMul(satMul(length, size), tabFactor), extraW);
     const int height = satAdd(satMul(size, satAdd(newlines, 1)), extraH);
     glScissor(x, bottom, width, height);
+}
+
+// The box a walk of `text` from (x, y) clips to, set before the walk: the
+// region, or in normal mode a box from the text's counts with room for the
+// glyphs' overhang. The pen is relative to the viewport, whose window
+// origin is (originX, originY); glScissor takes window coordinates.
+inline void scissorForText(const char *text, int x, int y, int originX, int originY) {
+    if (font.regionOn) {
+        glScissor(wrapAdd(originX, font.regionX), wrapAdd(originY, font.regionY), font.regionW, font.regionH);
+        return;
+    }
+    const TextCounts n = countText(text);
+    const int tabFactor = n.tabs == 0 ? 1 : satMul(4, n.tabs);
+    scissorCells(wrapAdd(originX, x), wrapAdd(originY, y), tabFactor, n.newlines, font.size, n.length,
+                 kOverhangRight, kOverhangTop);
 }
 
 }  // namespace gridfont

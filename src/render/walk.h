@@ -1,5 +1,6 @@
-// The layout walk shared by drawing and measuring. `Sink` receives the
-// cells and the scissor boxes; the walk itself makes no GL call.
+// The layout walk: places the glyphs of a text and hands each one, as a
+// cell, to the caller, who draws or measures it. The walk makes no GL call;
+// markup that it passes changes the style in `font` as it goes.
 #ifndef GRIDFONT_WALK_H
 #define GRIDFONT_WALK_H
 
@@ -12,45 +13,37 @@
 
 namespace gridfont {
 
-struct TextCounts {
-    int length;
-    int newlines;
-    int tabs;
+// One glyph placed by the walk: the lower-left corner of its size x size cell.
+struct Cell {
+    unsigned char code;
+    int x;
+    int y;
+    int size;
 };
 
-// Length, newlines and tabs in one pass, each saturating at INT_MAX.
-inline TextCounts countText(const char *text) {
-    size_t length = 0, newlines = 0, tabs = 0;
-    for (const char *p = text; *p != '\0'; ++p, ++length) {
-        newlines += *p == '\n';
-        tabs += *p == '\t';
-    }
-    auto clamp = [](size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); };
-    return {clamp(length), clamp(newlines), clamp(tabs)};
-}
+// Where the walk starts and where it must stop on the right.
+struct WalkStart {
+    int x;  // pen start; in normal mode also where a newline returns to
+    int y;
+    bool hasLimit;   // end the walk at the first byte whose pen x lies beyond
+    int rightLimit;  // ... this
+};
 
-// Walks `text` from pen (x, y). With `hasLimit`, the walk ends at the first
-// byte whose pen x lies beyond `rightLimit`. In region mode the text starts
-// at the region's top-left, wraps at its right edge and ends below its
-// bottom; a newline returns to `x` in both modes.
-template <class Sink>
-void walkText(const char *text, int x, int y, bool hasLimit, int rightLimit, Sink &sink) {
+// Walks `text` and calls `emit(const Cell &)` for every glyph. In region
+// mode the text starts at the region's top-left, wraps at its right edge
+// and ends below its bottom; a newline returns the pen to `start.x` in both
+// modes. A markup token takes no room; a backslash that begins no token,
+// and a token that does not read, are shown as the text they are.
+template <class Emit>
+void walkCells(const char *text, const WalkStart &start, Emit &&emit) {
     const int size = font.size;
-    int penX = x;
-    int penY = y;
     const bool region = font.regionOn != 0;
-    if (region) {
-        sink.regionScissor();
-        penX = font.regionX;
-        penY = wrapSub(wrapAdd(font.regionY, font.regionH), size);
-    } else {
-        const TextCounts n = countText(text);
-        const int tabFactor = n.tabs == 0 ? 1 : satMul(4, n.tabs);
-        sink.normalScissor(x, y, tabFactor, n.newlines, size, n.length);
-    }
+    int penX = region ? font.regionX : start.x;
+    int penY = region ? wrapSub(wrapAdd(font.regionY, font.regionH), size) : start.y;
 
-    for (const char *p = text; *p != '\0'; ++p, penX = wrapAdd(penX, size)) {
-        if (hasLimit && penX > rightLimit) return;
+    const char *p = text;
+    while (*p != '\0') {
+        if (start.hasLimit && penX > start.rightLimit) return;
         if (region) {
             if (wrapAdd(penX, size) > wrapAdd(font.regionX, font.regionW)) {
                 penY = wrapSub(penY, size);
@@ -61,16 +54,15 @@ void walkText(const char *text, int x, int y, bool hasLimit, int rightLimit, Sin
         const unsigned char c = static_cast<unsigned char>(*p);
         switch (c) {
             case '\\': {
-                const int used = slashParse(p, &penX, &penY, sink);
-                if (used >= 0) {
-                    p += used;  // never beyond the last byte before the NUL
-                } else {
-                    // A malformed token is shown as the text it is: the
-                    // backslash in its own cell, then the letter and the rest
-                    // as ordinary bytes.
-                    penX = wrapAdd(penX, font.size);
-                    sink.glyph('\\', penX, penY, size);
+                const Markup m = readMarkup(p + 1);
+                if (m.kind == Markup::kEnd) return;
+                if (m.kind == Markup::kToken) {
+                    p += 1 + m.used;  // `used` never reaches past the NUL
+                    continue;
                 }
+                // The backslash in its own cell; the bytes after it follow
+                // as ordinary text.
+                emit(Cell{'\\', penX, penY, size});
                 break;
             }
             case '\t':
@@ -78,13 +70,32 @@ void walkText(const char *text, int x, int y, bool hasLimit, int rightLimit, Sin
                 break;
             case '\n':
                 penY = wrapSub(penY, size);
-                penX = wrapSub(x, size);
+                penX = wrapSub(start.x, size);
                 break;
             default:
-                sink.glyph(c, penX, penY, size);
+                emit(Cell{c, penX, penY, size});
                 break;
         }
+        ++p;
+        penX = wrapAdd(penX, size);
     }
+}
+
+// Length, newlines and tabs in one pass, each saturating at INT_MAX.
+struct TextCounts {
+    int length;
+    int newlines;
+    int tabs;
+};
+
+inline TextCounts countText(const char *text) {
+    size_t length = 0, newlines = 0, tabs = 0;
+    for (const char *p = text; *p != '\0'; ++p, ++length) {
+        newlines += *p == '\n';
+        tabs += *p == '\t';
+    }
+    auto clamp = [](size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); };
+    return {clamp(length), clamp(newlines), clamp(tabs)};
 }
 
 }  // namespace gridfont

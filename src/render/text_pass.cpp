@@ -1,11 +1,12 @@
-// Saving the host's GL state around text drawing and putting it back.
-#include "gl_api.h"
+#include "render/text_pass.h"
+
 #include "gridfont.h"
 
+namespace gridfont {
 namespace {
 
 // What the text state changes, as the host had it. One record for the
-// process: mode 1 and mode 2 come in pairs and do not nest.
+// process: saves and restores come in pairs and do not nest.
 struct SavedModes {
     GLint polygonMode[2];  // front, back
     GLboolean texture2D;
@@ -22,6 +23,8 @@ SavedModes savedModes;
 // Until the first save there is nothing to restore: zeros are not valid
 // polygon or matrix modes.
 bool haveSaved = false;
+
+}  // namespace
 
 void saveAndSetTextState() {
     SavedModes &s = savedModes;
@@ -46,6 +49,7 @@ void saveAndSetTextState() {
 }
 
 void restoreHostState() {
+    if (!haveSaved) return;
     const SavedModes &s = savedModes;
     if (s.polygonMode[0] != GL_FILL) glPolygonMode(GL_FRONT, static_cast<GLenum>(s.polygonMode[0]));
     if (s.polygonMode[1] != GL_FILL) glPolygonMode(GL_BACK, static_cast<GLenum>(s.polygonMode[1]));
@@ -58,12 +62,32 @@ void restoreHostState() {
     glMatrixMode(static_cast<GLenum>(s.matrixMode));
 }
 
-}  // namespace
+void beginTextPass(const GLint viewport[4]) {
+    saveAndSetTextState();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, viewport[2], 0.0, viewport[3], -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBindTexture(GL_TEXTURE_2D, font.texture);
+}
+
+void endTextPass() {
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    restoreHostState();
+}
+
+}  // namespace gridfont
 
 void fontSetModes(int mode) {
-    if (mode == 1) {
-        saveAndSetTextState();
-    } else if (mode == 2 && haveSaved) {
-        restoreHostState();
+    if (mode == gridfont::kModesSaveAndSet) {
+        gridfont::saveAndSetTextState();
+    } else if (mode == gridfont::kModesRestore) {
+        gridfont::restoreHostState();
     }
 }
