@@ -125,6 +125,33 @@ GRIDFONT_API void fontGradientColorA(float r, float g, float b, float a);
 GRIDFONT_API void fontGradientColorp(const float *rgb);
 GRIDFONT_API void fontGradientColorAp(const float *rgba);
 
+/*
+ * Spacing: how the pen moves from one character to the next. A setting of
+ * the library, not of one string: it persists across drawing calls,
+ * fontReset and loads, and is not part of `font`. An unknown mode is ignored.
+ *   GRIDFONT_SPACING_CELL (the default): every character one square cell of
+ *     font.size pixels, the classic grid.
+ *   GRIDFONT_SPACING_MONO: every code advances by the widest ink of the
+ *     printable ASCII glyphs, each glyph centred in it; wider glyphs (blocks,
+ *     box drawing) overlap their neighbours a little and join up.
+ *   GRIDFONT_SPACING_PROPORTIONAL: each glyph advances by its own ink width
+ *     plus a gap of about one texel; a space or an empty cell by a word space
+ *     (half the MONO advance), a tab by five word spaces.
+ * In MONO and PROPORTIONAL the glyph keeps the proportions of its cell (one
+ * texel is font.size / cell height pixels both ways), positions are rounded
+ * glyph by glyph from an exact pen, and the ink is the one each load finds
+ * in the image (coverage, or for a 24-bit image the difference from its
+ * background colour). Before any font is loaded they set text as CELL.
+ */
+#define GRIDFONT_SPACING_CELL 0
+#define GRIDFONT_SPACING_MONO 1
+#define GRIDFONT_SPACING_PROPORTIONAL 2
+GRIDFONT_API void fontSpacing(int mode);
+/* The exact advance of font code c (0-255; anything else gives 0) in pixels
+ * at the current font.size and spacing mode. No GL call. The advances of a
+ * string's codes add up to its measured width. */
+GRIDFONT_API float fontGlyphAdvance(int c);
+
 /* ---- Loading ------------------------------------------------------------- */
 
 /*

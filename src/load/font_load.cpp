@@ -14,6 +14,7 @@
 
 #include "gl_api.h"
 #include "gridfont.h"
+#include "load/glyph_ink.h"
 #include "load/red_blue.h"
 
 namespace {
@@ -35,15 +36,17 @@ struct FreeDeleter {
 };
 using Pixels = std::unique_ptr<unsigned char, FreeDeleter>;
 
-// A whole image, upright and in GL component order, ready for the upload.
+// A whole image, upright and in GL component order, ready for the upload,
+// with the ink of its cells.
 struct Image {
     Pixels data;
     int width = 0;
     int height = 0;
     GLenum format = 0;
+    gridfont::FontInk ink;
 };
 
-int readTga(const char *path, Image &image);
+int readTga(const char *path, int rows, int cols, Image &image);
 int upload(const Image &image, GLuint name);
 
 bool acceptedGrid(int rows, int cols) {
@@ -56,7 +59,7 @@ bool acceptedGrid(int rows, int cols) {
 // upload; the font record is written last, and only on success.
 int loadFont(const char *path, int rows, int cols) {
     Image image;
-    const int read = readTga(path, image);
+    const int read = readTga(path, rows, cols, image);
     if (read != GRIDFONT_OK) return read;
 
     // Without a current context GL writes no name at all.
@@ -74,6 +77,7 @@ int loadFont(const char *path, int rows, int cols) {
     font.gridRows = rows;
     font.gridCols = cols;
     fontMakeMap();
+    gridfont::setCurrentInk(image.ink);
     return GRIDFONT_OK;
 }
 
@@ -86,13 +90,16 @@ int fontLoadEx(const char *path, int rows, int cols) {
     return loadFont(path, rows, cols);
 }
 
+// The cells are those of the grid in `font` now.
 int fontLoadTGA(const char *path, unsigned int texName) {
     Image image;
-    const int read = readTga(path, image);
+    const int read = readTga(path, font.gridRows, font.gridCols, image);
     if (read != GRIDFONT_OK) return read;
     const int uploaded = upload(image, texName);
-    if (uploaded == GRIDFONT_OK) texFormat = static_cast<int32_t>(image.format);
-    return uploaded;
+    if (uploaded != GRIDFONT_OK) return uploaded;
+    texFormat = static_cast<int32_t>(image.format);
+    gridfont::setCurrentInk(image.ink);
+    return GRIDFONT_OK;
 }
 
 // ---- Reading the file --------------------------------------------------------
@@ -139,17 +146,14 @@ TgaHeader parseHeader(const unsigned char (&h)[kHeaderSize]) {
     return t;
 }
 
-// One routine for the three readers: read `pixels` pixels of `bpp` bytes
-// and swap blue and red where there are colours.
-unsigned char *readPixels(std::FILE *file, int pixels, int bpp) {
+// `pixels` pixels of `bpp` bytes in one read, as the file stores them.
+Pixels readStored(std::FILE *file, int pixels, int bpp) {
     if (file == nullptr || pixels <= 0 || pixels > INT_MAX / bpp) return nullptr;
     const size_t n = static_cast<size_t>(pixels) * static_cast<size_t>(bpp);
     Pixels buffer(static_cast<unsigned char *>(std::malloc(n)));
     if (!buffer) return nullptr;
     if (std::fread(buffer.get(), 1, n, file) != n) return nullptr;
-    if (bpp == 4) gridfont::swapRedBlue4(buffer.get(), static_cast<size_t>(pixels));
-    if (bpp == 3) gridfont::swapRedBlue3(buffer.get(), static_cast<size_t>(pixels));
-    return buffer.release();
+    return buffer;
 }
 
 GLenum formatOfDepth(int depth) { return depth == 32 ? GL_RGBA : depth == 24 ? GL_RGB : GL_ALPHA; }
@@ -186,9 +190,10 @@ void makeUpright(unsigned char *data, int width, int height, int bpp, unsigned d
     }
 }
 
-// The file at `path` into `image`, or the negative code that says why not.
-// Makes no GL call; the file is closed on every return.
-int readTga(const char *path, Image &image) {
+// The file at `path` into `image`, its ink found for a rows x cols grid, or
+// the negative code that says why not. Makes no GL call; the file is closed
+// on every return.
+int readTga(const char *path, int rows, int cols, Image &image) {
     File file = openFontFile(path);
     if (!file) return GRIDFONT_ERR_OPEN;
 
@@ -204,9 +209,12 @@ int readTga(const char *path, Image &image) {
     if (h.idLength != 0 && std::fseek(file.get(), static_cast<long>(h.idLength), SEEK_CUR) != 0) {
         return GRIDFONT_ERR_DATA;
     }
-    Pixels data(readPixels(file.get(), h.width * h.height, h.depth / 8));
+    const int bpp = h.depth / 8;
+    Pixels data = readStored(file.get(), h.width * h.height, bpp);
     if (!data) return GRIDFONT_ERR_DATA;
-    makeUpright(data.get(), h.width, h.height, h.depth / 8, h.descriptor);
+    gridfont::convertAndFindInk(data.get(), h.width, h.height, bpp, (h.descriptor & kTopDown) != 0,
+                                (h.descriptor & kRightToLeft) != 0, rows, cols, image.ink);
+    makeUpright(data.get(), h.width, h.height, bpp, h.descriptor);
 
     image.data = std::move(data);
     image.width = h.width;
@@ -245,10 +253,15 @@ int fontCheckSize(int dimension) {
 
 namespace {
 
+// One routine for the three readers: read, swap blue and red where there
+// are colours, and name the format.
 unsigned char *readAndName(FILE *file, int pixels, int bpp) {
-    unsigned char *data = readPixels(file, pixels, bpp);
-    if (data != nullptr) texFormat = static_cast<int32_t>(formatOfDepth(8 * bpp));
-    return data;
+    Pixels data = readStored(file, pixels, bpp);
+    if (!data) return nullptr;
+    if (bpp == 4) gridfont::swapRedBlue4(data.get(), static_cast<size_t>(pixels));
+    if (bpp == 3) gridfont::swapRedBlue3(data.get(), static_cast<size_t>(pixels));
+    texFormat = static_cast<int32_t>(formatOfDepth(8 * bpp));
+    return data.release();
 }
 
 }  // namespace

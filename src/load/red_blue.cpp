@@ -41,6 +41,74 @@ inline uint32_t swapWord02(uint32_t x) {
     return (x & 0xFF00FF00u) | ((x >> 16) & 0xFFu) | ((x & 0xFFu) << 16);
 }
 
+inline unsigned char absDiff(unsigned char a, unsigned char b) {
+    return static_cast<unsigned char>(a > b ? a - b : b - a);
+}
+
+// acc[i] = max(acc[i], |p[i] - pattern[i]|) for n bytes, the scalar way.
+void gatherBytes(const unsigned char *p, size_t n, const unsigned char *pattern, unsigned char *acc) {
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char d = absDiff(p[i], pattern[i]);
+        if (d > acc[i]) acc[i] = d;
+    }
+}
+
+#if defined(__SSE2__)
+inline __m128i load16(const unsigned char *p) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)); }
+inline void store16(unsigned char *p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v); }
+inline __m128i absDiff16(__m128i a, __m128i b) { return _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a)); }
+
+// Bytes 0 and 2 of each 32-bit lane exchanged.
+inline __m128i swapLanes02(__m128i v) {
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+    const __m128i low = _mm_set1_epi32(0xFF);
+    return _mm_or_si128(_mm_and_si128(v, keep),
+                        _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low),
+                                     _mm_slli_epi32(_mm_and_si128(v, low), 16)));
+}
+
+// 3-byte pixels: words do not fit them, and GCC does not vectorise the
+// byte loop, so 16 pixels are done as three 16-byte vectors. Within such a
+// 48-byte run, byte i takes byte i + 2 when i % 3 == 0 and byte i - 2 when
+// i % 3 == 2, and no byte reaches outside the run.
+struct Swap48 {
+    __m128i from2[3], keep[3], from0[3];
+
+    Swap48() {
+        alignas(16) static const unsigned char kMasks[3][48] = {
+            {0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0,
+             0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0},
+            {0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0,
+             0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0},
+            {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF,
+             0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF},
+        };
+        for (int k = 0; k < 3; ++k) {
+            from2[k] = _mm_load_si128(reinterpret_cast<const __m128i *>(kMasks[0] + 16 * k));
+            keep[k] = _mm_load_si128(reinterpret_cast<const __m128i *>(kMasks[1] + 16 * k));
+            from0[k] = _mm_load_si128(reinterpret_cast<const __m128i *>(kMasks[2] + 16 * k));
+        }
+    }
+
+    void operator()(__m128i &v0, __m128i &v1, __m128i &v2) const {
+        const __m128i up0 = _mm_or_si128(_mm_srli_si128(v0, 2), _mm_slli_si128(v1, 14));
+        const __m128i up1 = _mm_or_si128(_mm_srli_si128(v1, 2), _mm_slli_si128(v2, 14));
+        const __m128i up2 = _mm_srli_si128(v2, 2);
+        const __m128i down0 = _mm_slli_si128(v0, 2);
+        const __m128i down1 = _mm_or_si128(_mm_slli_si128(v1, 2), _mm_srli_si128(v0, 14));
+        const __m128i down2 = _mm_or_si128(_mm_slli_si128(v2, 2), _mm_srli_si128(v1, 14));
+        v0 = merge(0, up0, v0, down0);
+        v1 = merge(1, up1, v1, down1);
+        v2 = merge(2, up2, v2, down2);
+    }
+
+    __m128i merge(int k, __m128i up, __m128i v, __m128i down) const {
+        return _mm_or_si128(_mm_or_si128(_mm_and_si128(up, from2[k]), _mm_and_si128(v, keep[k])),
+                            _mm_and_si128(down, from0[k]));
+    }
+};
+#endif
+
 }  // namespace
 
 void swapRedBlue4(unsigned char *p, size_t pixels) {
@@ -54,45 +122,18 @@ void swapRedBlue4(unsigned char *p, size_t pixels) {
     swapBytes02(p + 4 * i, pixels - i, 4);
 }
 
-// 3-byte pixels: words do not fit them, and GCC does not vectorise the
-// byte loop, so with SSE2 (always there on x86_64, and required by the
-// i386 build) 16 pixels are done as three 16-byte vectors. Within such a
-// 48-byte run, byte i takes byte i + 2 when i % 3 == 0 and byte i - 2 when
-// i % 3 == 2, and no byte reaches outside the run.
 #if defined(__SSE2__)
 void swapRedBlue3(unsigned char *p, size_t pixels) {
-    alignas(16) static const unsigned char kMasks[3][48] = {
-        {0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0,
-         0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0},
-        {0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0,
-         0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0},
-        {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF,
-         0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF},
-    };
-    auto mask = [](int which, int part) {
-        return _mm_load_si128(reinterpret_cast<const __m128i *>(kMasks[which] + 16 * part));
-    };
-    const __m128i from2[3] = {mask(0, 0), mask(0, 1), mask(0, 2)};  // takes byte i + 2
-    const __m128i keep[3] = {mask(1, 0), mask(1, 1), mask(1, 2)};
-    const __m128i from0[3] = {mask(2, 0), mask(2, 1), mask(2, 2)};  // takes byte i - 2
+    const Swap48 swap;
     constexpr size_t kRun = 16;  // pixels
     size_t i = 0;
     for (; pixels - i >= kRun; i += kRun) {
-        __m128i *q = reinterpret_cast<__m128i *>(p + 3 * i);
-        const __m128i v0 = _mm_loadu_si128(q), v1 = _mm_loadu_si128(q + 1), v2 = _mm_loadu_si128(q + 2);
-        const __m128i up0 = _mm_or_si128(_mm_srli_si128(v0, 2), _mm_slli_si128(v1, 14));
-        const __m128i up1 = _mm_or_si128(_mm_srli_si128(v1, 2), _mm_slli_si128(v2, 14));
-        const __m128i up2 = _mm_srli_si128(v2, 2);
-        const __m128i down0 = _mm_slli_si128(v0, 2);
-        const __m128i down1 = _mm_or_si128(_mm_slli_si128(v1, 2), _mm_srli_si128(v0, 14));
-        const __m128i down2 = _mm_or_si128(_mm_slli_si128(v2, 2), _mm_srli_si128(v1, 14));
-        auto merge = [&](int k, __m128i up, __m128i v, __m128i down) {
-            return _mm_or_si128(_mm_or_si128(_mm_and_si128(up, from2[k]), _mm_and_si128(v, keep[k])),
-                                _mm_and_si128(down, from0[k]));
-        };
-        _mm_storeu_si128(q, merge(0, up0, v0, down0));
-        _mm_storeu_si128(q + 1, merge(1, up1, v1, down1));
-        _mm_storeu_si128(q + 2, merge(2, up2, v2, down2));
+        unsigned char *q = p + 3 * i;
+        __m128i v0 = load16(q), v1 = load16(q + 16), v2 = load16(q + 32);
+        swap(v0, v1, v2);
+        store16(q, v0);
+        store16(q + 16, v1);
+        store16(q + 32, v2);
     }
     swapBytes02(p + 3 * i, pixels - i, 3);
 }
@@ -100,5 +141,52 @@ void swapRedBlue3(unsigned char *p, size_t pixels) {
 void swapRedBlue3(unsigned char *p, size_t pixels) { swapBytes02(p, pixels, 3); }
 #endif
 
+// The same passes, gathering ink as they go: while a row is in registers
+// its bytes' distances from the background pattern are folded into `acc`,
+// so finding the glyphs' ink costs no second trip through memory.
+void swapRedBlue4Gather(unsigned char *p, size_t pixels, const unsigned char *pattern, unsigned char *acc) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; pixels - i >= 4; i += 4) {
+        const __m128i v = load16(p + 4 * i);
+        store16(acc + 4 * i, _mm_max_epu8(load16(acc + 4 * i), absDiff16(v, load16(pattern + 4 * i))));
+        store16(p + 4 * i, swapLanes02(v));
+    }
+#endif
+    gatherBytes(p + 4 * i, 4 * (pixels - i), pattern + 4 * i, acc + 4 * i);
+    swapBytes02(p + 4 * i, pixels - i, 4);
+}
+
+void swapRedBlue3Gather(unsigned char *p, size_t pixels, const unsigned char *pattern, unsigned char *acc) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const Swap48 swap;
+    for (; pixels - i >= 16; i += 16) {
+        unsigned char *q = p + 3 * i;
+        unsigned char *a = acc + 3 * i;
+        const unsigned char *b = pattern + 3 * i;
+        __m128i v0 = load16(q), v1 = load16(q + 16), v2 = load16(q + 32);
+        store16(a, _mm_max_epu8(load16(a), absDiff16(v0, load16(b))));
+        store16(a + 16, _mm_max_epu8(load16(a + 16), absDiff16(v1, load16(b + 16))));
+        store16(a + 32, _mm_max_epu8(load16(a + 32), absDiff16(v2, load16(b + 32))));
+        swap(v0, v1, v2);
+        store16(q, v0);
+        store16(q + 16, v1);
+        store16(q + 32, v2);
+    }
+#endif
+    gatherBytes(p + 3 * i, 3 * (pixels - i), pattern + 3 * i, acc + 3 * i);
+    swapBytes02(p + 3 * i, pixels - i, 3);
+}
+
+void gatherInk(const unsigned char *p, size_t n, const unsigned char *pattern, unsigned char *acc) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; n - i >= 16; i += 16) {
+        store16(acc + i, _mm_max_epu8(load16(acc + i), absDiff16(load16(p + i), load16(pattern + i))));
+    }
+#endif
+    gatherBytes(p + i, n - i, pattern + i, acc + i);
+}
 
 }  // namespace gridfont

@@ -19,50 +19,68 @@ constexpr int kBoldOffset = 1;    // the bold copy: this far right (the shadow f
 constexpr int kOverhangRight = kItalicSlant + kBoldOffset + kShadowOffset;
 constexpr int kOverhangTop = kShadowOffset;
 
-// One quad showing cell `c & 0xFF` in a size x size square at (x, y). The
-// italic slant moves only the upper edge; the colours are handed to GL by
+// The colours of a quad's lower and upper edge. They are handed to GL by
 // address, so GL takes what `font` holds right now.
-inline void drawQuad(int c, int x, int y, int size, int shadowPass) {
-    const GlyphOrigin &cell = tPoints[static_cast<unsigned>(c) & 0xFFu];
-    const float u0 = cell.u;
-    const float v0 = cell.v;
-    const float u1 = u0 + font.cellU;
-    const float v1 = v0 + font.cellV;
+struct EdgeColors {
+    const Color4f *lower;
+    const Color4f *upper;
+};
+
+inline EdgeColors edgeColors(int shadowPass) {
+    if (shadowPass) return {&font.shadowColor, &font.shadowColor};
+    return {font.gradient ? &font.gradientColor : &font.foreColor, &font.foreColor};
+}
+
+// One quad from (x0, y0) to (x1, y1) showing texture columns u0..u1 and rows
+// v0..v1. The italic slant moves only the upper edge.
+inline void emitQuad(int x0, int y0, int x1, int y1, float u0, float v0, float u1, float v1, int shadowPass) {
     const int italics = font.italics;
-
-    const Color4f *lower = &font.foreColor;
-    const Color4f *upper = &font.foreColor;
-    if (shadowPass) {
-        lower = upper = &font.shadowColor;
-    } else if (font.gradient) {
-        lower = &font.gradientColor;
-    }
-
-    const int right = wrapAdd(x, size);
-    const int top = wrapAdd(y, size);
-    glColor4fv(&lower->r);
+    const EdgeColors colors = edgeColors(shadowPass);
+    glColor4fv(&colors.lower->r);
     glBegin(GL_QUADS);
     glTexCoord2f(u0, v0);
-    glVertex2i(x, y);
+    glVertex2i(x0, y0);
     glTexCoord2f(u1, v0);
-    glVertex2i(right, y);
-    glColor4fv(&upper->r);
+    glVertex2i(x1, y0);
+    glColor4fv(&colors.upper->r);
     glTexCoord2f(u1, v1);
-    glVertex2i(wrapAdd(right, italics), top);
+    glVertex2i(wrapAdd(x1, italics), y1);
     glTexCoord2f(u0, v1);
-    glVertex2i(wrapAdd(x, italics), top);
+    glVertex2i(wrapAdd(x0, italics), y1);
     glEnd();
+}
+
+// One quad showing cell `c & 0xFF` in a size x size square at (x, y).
+inline void drawQuad(int c, int x, int y, int size, int shadowPass) {
+    const GlyphOrigin &cell = tPoints[static_cast<unsigned>(c) & 0xFFu];
+    emitQuad(x, y, wrapAdd(x, size), wrapAdd(y, size), cell.u, cell.v, cell.u + font.cellU, cell.v + font.cellV,
+             shadowPass);
 }
 
 // Shadow, glyph, bold copy, drawn in that order so the glyph covers its
 // shadow; under bold the shadow moves right with the copy.
-inline void renderChar(int c, int x, int y, int size) {
+template <class Quad>
+inline void drawPasses(int x, int y, Quad &&quad) {
     const int bold = font.bold;
-    if (font.shadow) {
-        drawQuad(c, wrapAdd(x, kShadowOffset + (bold ? kBoldOffset : 0)), wrapAdd(y, kShadowOffset), size, 1);
-    }
-    drawQuad(c, x, y, size, 0);
-    if (bold) drawQuad(c, wrapAdd(x, kBoldOffset), y, size, 0);
+    if (font.shadow) quad(wrapAdd(x, kShadowOffset + (bold ? kBoldOffset : 0)), wrapAdd(y, kShadowOffset), 1);
+    quad(x, y, 0);
+    if (bold) quad(wrapAdd(x, kBoldOffset), y, 0);
+}
+
+inline void renderChar(int c, int x, int y, int size) {
+    drawPasses(x, y, [&](int qx, int qy, int shadowPass) { drawQuad(c, qx, qy, size, shadowPass); });
+}
+
+// A glyph as a spacing mode placed it: `width` x `height` at (x, y), showing
+// the texture columns du0..du1 of its cell.
+inline void renderBox(int c, int x, int y, int width, int height, float du0, float du1) {
+    const GlyphOrigin &cell = tPoints[static_cast<unsigned>(c) & 0xFFu];
+    const float u0 = cell.u + du0;
+    const float u1 = cell.u + du1;
+    const float v1 = cell.v + font.cellV;
+    drawPasses(x, y, [&](int qx, int qy, int shadowPass) {
+        emitQuad(qx, qy, wrapAdd(qx, width), wrapAdd(qy, height), u0, cell.v, u1, v1, shadowPass);
+    });
 }
 
 }  // namespace gridfont

@@ -4,10 +4,14 @@
 #ifndef GRIDFONT_SCISSOR_H
 #define GRIDFONT_SCISSOR_H
 
+#include <climits>
+#include <cstdint>
+
 #include "gl_api.h"
 #include "gridfont.h"
 #include "int_math.h"
 #include "render/glyph.h"
+#include "render/spacing.h"
 #include "render/walk.h"
 
 namespace gridfont {
@@ -33,9 +37,24 @@ inline void scissorForText(const char *text, int x, int y, int originX, int orig
         return;
     }
     const TextCounts n = countText(text);
-    const int tabFactor = n.tabs == 0 ? 1 : satMul(4, n.tabs);
-    scissorCells(wrapAdd(originX, x), wrapAdd(originY, y), tabFactor, n.newlines, font.size, n.length,
-                 kOverhangRight, kOverhangTop);
+    const Spacing &sp = currentSpacing();
+    if (sp.classic) {
+        const int tabFactor = n.tabs == 0 ? 1 : satMul(4, n.tabs);
+        scissorCells(wrapAdd(originX, x), wrapAdd(originY, y), tabFactor, n.newlines, font.size, n.length,
+                     kOverhangRight, kOverhangTop);
+        return;
+    }
+    // Every byte takes at most the largest step (a tab five word spaces, or
+    // five MONO advances: its byte and four more), and a quad may start left
+    // of its pen.
+    const int64_t steps = int64_t{n.length} + 4 * int64_t{n.tabs};
+    const int64_t reach = static_cast<int64_t>(sp.maxStep) / (int64_t{1} << kFixedBits) + 1;
+    const int64_t cap = int64_t{INT_MAX};
+    const int64_t cells = reach > 0 && steps > cap / reach ? cap : steps * reach;
+    const int width = saturate(cells + sp.maxLeft + kOverhangRight);
+    const int height = satAdd(satMul(font.size, satAdd(n.newlines, 1)), kOverhangTop);
+    glScissor(wrapSub(wrapAdd(originX, x), sp.maxLeft), wrapSub(wrapAdd(originY, y), wrapMul(font.size, n.newlines)),
+              width, height);
 }
 
 }  // namespace gridfont

@@ -10,15 +10,21 @@
 #include "gridfont.h"
 #include "int_math.h"
 #include "render/markup.h"
+#include "render/spacing.h"
 
 namespace gridfont {
 
-// One glyph placed by the walk: the lower-left corner of its size x size cell.
+// One glyph placed by the walk.
 struct Cell {
     unsigned char code;
-    int x;
-    int y;
-    int size;
+    bool classic;   // a size x size cell at (x, y), drawn as the grid has it
+    int x;          // the pen, rounded to a pixel
+    int y;          // the line's bottom
+    int advance;    // pixels to the pen after the glyph, rounded the same way
+    int size;       // the quad's height; in the classic cell also its width
+    int quadX;      // the quad's left edge and width
+    int quadWidth;
+    float du0, du1; // the quad's texture columns from the cell's left edge
 };
 
 // Where the walk starts and where it must stop on the right.
@@ -29,29 +35,55 @@ struct WalkStart {
     int rightLimit;  // ... this
 };
 
-// Walks `text` and calls `emit(const Cell &)` for every glyph. In region
-// mode the text starts at the region's top-left, wraps at its right edge
-// and ends below its bottom; a newline returns the pen to `start.x` in both
-// modes. A markup token takes no room; a backslash that begins no token,
-// and a token that does not read, are shown as the text they are.
+inline Cell placeCell(const Spacing &sp, unsigned char c, Fixed pen, int y) {
+    Cell cell;
+    cell.code = c;
+    cell.classic = sp.classic;
+    cell.x = roundFixed(pen);
+    cell.y = y;
+    cell.advance = wrapSub(roundFixed(pen + sp.advance(c)), cell.x);
+    cell.size = sp.size;
+    if (sp.classic) {
+        cell.quadX = cell.x;
+        cell.quadWidth = sp.size;
+        cell.du0 = cell.du1 = 0.0f;
+        return cell;
+    }
+    const GlyphSetting &g = sp.glyph[c];
+    cell.quadX = roundFixed(pen + g.quadLeft);
+    // Quads that tile share their rounded edges; whole cells keep one width.
+    cell.quadWidth = sp.tiles ? wrapSub(roundFixed(pen + g.quadRight), cell.quadX) : roundFixed(g.quadRight - g.quadLeft);
+    cell.du0 = g.du0;
+    cell.du1 = g.du1;
+    return cell;
+}
+
+// Walks `text` and calls `emit(const Cell &)` for every glyph, set in the
+// current spacing mode. In region mode the text starts at the region's
+// top-left, wraps where a byte's step would cross its right edge and ends
+// below its bottom; a newline returns the pen to `start.x` in both modes. A
+// markup token takes no room; a backslash that begins no token, and a token
+// that does not read, are shown as the text they are.
 template <class Emit>
 void walkCells(const char *text, const WalkStart &start, Emit &&emit) {
+    const Spacing &sp = currentSpacing();
     const int size = font.size;
     const bool region = font.regionOn != 0;
-    int penX = region ? font.regionX : start.x;
+    Fixed pen = toFixed(region ? font.regionX : start.x);
     int penY = region ? wrapSub(wrapAdd(font.regionY, font.regionH), size) : start.y;
 
     const char *p = text;
     while (*p != '\0') {
-        if (start.hasLimit && penX > start.rightLimit) return;
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (start.hasLimit && roundFixed(pen) > start.rightLimit) return;
         if (region) {
-            if (wrapAdd(penX, size) > wrapAdd(font.regionX, font.regionW)) {
+            const Fixed room = c == '\t' || c == '\n' ? sp.blank : sp.advance(c);
+            if (roundFixed(pen + room) > wrapAdd(font.regionX, font.regionW)) {
                 penY = wrapSub(penY, size);
-                penX = font.regionX;
+                pen = toFixed(font.regionX);
             }
             if (penY < font.regionY) return;
         }
-        const unsigned char c = static_cast<unsigned char>(*p);
         switch (c) {
             case '\\': {
                 const Markup m = readMarkup(p + 1);
@@ -62,22 +94,23 @@ void walkCells(const char *text, const WalkStart &start, Emit &&emit) {
                 }
                 // The backslash in its own cell; the bytes after it follow
                 // as ordinary text.
-                emit(Cell{'\\', penX, penY, size});
+                emit(placeCell(sp, c, pen, penY));
+                pen += sp.advance(c);
                 break;
             }
             case '\t':
-                penX = wrapAdd(penX, wrapMul(4, size));
+                pen += sp.tab;
                 break;
             case '\n':
                 penY = wrapSub(penY, size);
-                penX = wrapSub(start.x, size);
+                pen = toFixed(start.x);
                 break;
             default:
-                emit(Cell{c, penX, penY, size});
+                emit(placeCell(sp, c, pen, penY));
+                pen += sp.advance(c);
                 break;
         }
         ++p;
-        penX = wrapAdd(penX, size);
     }
 }
 
