@@ -167,11 +167,36 @@ bool openFace(FT_Library lib, const Options &o, Face &face, std::string &error) 
         error = "'" + o.fontPath + "' has no scalable outlines (a bitmap-only font)";
         return false;
     }
-    if (FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0) {
-        error = "'" + o.fontPath + "' has no Unicode character map";
-        return false;
-    }
     return true;
+}
+
+bool isAsciiLetterOrDigit(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9');
+}
+
+bool hasCharMap(FT_Face face, FT_Encoding encoding) {
+    for (FT_Int i = 0; i < face->num_charmaps; ++i) {
+        if (face->charmaps[i]->encoding == encoding) return true;
+    }
+    return false;
+}
+
+// The glyph of each code of the code page, 0 where the face has none. Only a
+// Unicode map is used: looking the characters up in any other map (a symbol
+// font's, say) would draw other glyphs in their place, so a face without one
+// has no glyph for any code, and `notUnicode` says why.
+std::array<FT_UInt, 256> glyphsOfCodePage(FT_Face face, CodePage page, std::string &notUnicode) {
+    std::array<FT_UInt, 256> glyphs{};
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
+        notUnicode = hasCharMap(face, FT_ENCODING_MS_SYMBOL) ? "it has a symbol character map, no Unicode one"
+                                                             : "it has no Unicode character map";
+        return glyphs;
+    }
+    const CodePageTable &table = codePageTable(page);
+    for (std::size_t code = 0; code < 256; ++code) {
+        if (table[code] != 0) glyphs[code] = FT_Get_Char_Index(face, table[code]);
+    }
+    return glyphs;
 }
 
 // Copies the rendered bitmap of the loaded glyph into the cell with pen
@@ -212,7 +237,7 @@ void blit(FT_GlyphSlot slot, GlyphImage &image, int cellX, int cellY, int penX, 
 
 }  // namespace
 
-bool rasterise(const Options &o, GlyphImage &image, std::string &error) {
+bool rasterise(const Options &o, GlyphImage &image, Coverage &coverage, std::string &error) {
     FT_Library rawLib = nullptr;
     if (FT_Error err = FT_Init_FreeType(&rawLib); err != 0) {
         error = "cannot start FreeType: " + describe(err);
@@ -222,16 +247,27 @@ bool rasterise(const Options &o, GlyphImage &image, std::string &error) {
     Face face;
     if (!openFace(lib.get(), o, face, error)) return false;
 
+    std::string notUnicode;
+    const std::array<FT_UInt, 256> glyphs = glyphsOfCodePage(face.get(), o.codePage, notUnicode);
     const CodePageTable &table = codePageTable(o.codePage);
-    std::array<FT_UInt, 256> glyphs{};
-    int mapped = 0;
+    coverage = Coverage{};
+    bool letterOrDigit = false;
     for (std::size_t code = 0; code < 256; ++code) {
         if (table[code] == 0) continue;
-        glyphs[code] = FT_Get_Char_Index(face.get(), table[code]);
-        if (glyphs[code] != 0) ++mapped;
+        ++coverage.printable;
+        if (glyphs[code] == 0) ++coverage.missing;
+        else if (isAsciiLetterOrDigit(table[code])) letterOrDigit = true;
     }
-    if (mapped == 0) {
+    if (coverage.missing == coverage.printable) {
         error = "'" + o.fontPath + "' has no character of code page " + codePageName(o.codePage);
+        if (!notUnicode.empty()) error += " (" + notUnicode + ")";
+        return false;
+    }
+    // Without letters or digits the font could show no text; most likely the
+    // face is a fallback or symbol font given by mistake.
+    if (!letterOrDigit && !o.allowMissing) {
+        error = "'" + o.fontPath + "' has no glyph for any of A-Z, a-z, 0-9; nothing written " +
+                "(--allow-missing writes the font anyway)";
         return false;
     }
 
