@@ -286,6 +286,13 @@ const CoverageCase kCoverageCases[] = {
      "has no character of code page iso-8859-1 (it has no Unicode character map)"},
     {"SymbolCharMapOnly", false, {symbolMap(codesOf("ARed"))}, {"--allow-missing", "-c", "cp437"}, 1,
      "255 of 255 printable codes of cp437", "(it has a symbol character map, no Unicode one)"},
+    {"SymbolEncodingInTheUnicodeMap", false,
+     {unicodeMap(codesOf("ARed"), {"Alpha", "Rho", "epsilon", "delta"}), symbolMap({0xF041})}, {"--allow-missing"}, 1,
+     "191 of 191 printable codes of iso-8859-1",
+     "(its Unicode character map holds a symbol encoding: 'A' maps to the glyph 'Alpha')"},
+    {"LettersNamedAsThemselvesBesideASymbolMap", false,
+     {unicodeMap(codesOf("ARed"), {"A", "R.alt", "uni0065", "u0064"}), symbolMap({0xF041})}, {}, 0,
+     "187 of 191 printable codes of iso-8859-1", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faces, FontMakerCoverage, ::testing::ValuesIn(kCoverageCases),
