@@ -1,5 +1,6 @@
 // gridfont-make: its images load, and every glyph is where the glyph map
-// looks for it; bad input fails with a message and leaves no file behind.
+// looks for it; codes the face lacks are counted, and a face without letters
+// or digits fails; bad input fails with a message and leaves no file behind.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include "gridfont.h"
 #include "process.h"
 #include "temp_dir.h"
+#include "tiny_font.h"
 
 namespace {
 
@@ -199,6 +201,103 @@ TEST_F(FontMakerTexture, Cp437ShowsItsSymbolsAndBlocks) {
     EXPECT_GT(block.ink(), 16 * 16 / 3);
 }
 
+// ---- Faces that lack glyphs ------------------------------------------------
+
+// Whether the cell of `code` has any ink, in an 8-bit image of 16 x 16 cells
+// of 16 px.
+bool cellInked(const std::string &tga, int code) {
+    constexpr int kCell = 16, kSide = 16 * kCell;
+    const int left = code % 16 * kCell, top = code / 16 * kCell;
+    for (int y = top; y < top + kCell; ++y) {
+        const std::size_t row = 18 + static_cast<std::size_t>(kSide - 1 - y) * kSide;  // stored bottom-up
+        for (int x = left; x < left + kCell; ++x) {
+            if (tga[row + static_cast<std::size_t>(x)] != 0) return true;
+        }
+    }
+    return false;
+}
+
+struct CoverageCase {
+    const char *name;
+    bool dejaVu;                          // the default face instead of a tiny one
+    std::vector<tooltest::CharMap> maps;  // the tiny face's character maps
+    std::vector<std::string> args;
+    int exitCode;
+    const char *counted;  // "N of M printable codes of PAGE"; "" when none is missing
+    const char *message;  // what the failure says after the count
+};
+
+void PrintTo(const CoverageCase &c, std::ostream *os) { *os << c.name; }
+
+class FontMakerCoverage : public ::testing::TestWithParam<CoverageCase> {};
+
+TEST_P(FontMakerCoverage, CountsTheCodesWithoutAGlyphAndNeedsALetterOrDigit) {
+    const CoverageCase &c = GetParam();
+    TempDir dir;
+    const std::string font = c.dejaVu ? kTtf : dir.file("tiny.ttf");
+    if (!c.dejaVu) tooltest::writeFile(font, tooltest::tinyTrueType(c.maps));
+    const std::string out = dir.file("out.tga");
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-s", "16", "-o", out, font});
+    const Outcome o = tooltest::run(kMaker, args);
+    EXPECT_EQ(o.exitCode, c.exitCode) << o.err;
+    const std::string report =
+        *c.counted ? "gridfont-make: " + std::string(c.counted) + " have no glyph in '" + font + "'\n" : "";
+
+    if (c.exitCode != 0) {
+        EXPECT_EQ(o.err.substr(0, report.size()), report);
+        EXPECT_NE(o.err.find(c.message, report.size()), std::string::npos) << o.err;
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"tiny.ttf"});  // no output, no temporary file
+        return;
+    }
+    EXPECT_EQ(o.err, report);
+    if (c.dejaVu) return;
+    // Exactly the codes of the Unicode map are drawn.
+    const std::string tga = tooltest::readFile(out);
+    ASSERT_EQ(tga.size(), 18u + 256u * 256u);
+    std::vector<bool> mapped(256, false);
+    for (const tooltest::CharMap &m : c.maps) {
+        if (m.encoding != 1) continue;
+        for (std::uint16_t code : m.codes) mapped[code] = true;
+    }
+    for (int code = 0; code < 256; ++code) EXPECT_EQ(cellInked(tga, code), mapped[code]) << "code " << code;
+}
+
+using tooltest::codesOf;
+using tooltest::symbolMap;
+using tooltest::unicodeMap;
+const std::vector<std::uint16_t> kSomeLetters = codesOf("ABCabc012 ");
+const std::vector<std::uint16_t> kPunctuation = codesOf("!?.,;:");
+
+const CoverageCase kCoverageCases[] = {
+    {"DejaVuHasAll", true, {}, {}, 0, "", ""},
+    {"SomeLettersLatin1", false, {unicodeMap(kSomeLetters)}, {}, 0, "181 of 191 printable codes of iso-8859-1", ""},
+    {"SomeLettersCp1252", false, {unicodeMap(kSomeLetters)}, {"-c", "cp1252"}, 0,
+     "208 of 218 printable codes of cp1252", ""},
+    {"SomeLettersCp437", false, {unicodeMap(kSomeLetters)}, {"-c", "cp437"}, 0, "245 of 255 printable codes of cp437", ""},
+    {"OneDigitIsEnough", false, {unicodeMap(codesOf("7"))}, {}, 0, "190 of 191 printable codes of iso-8859-1", ""},
+    {"NoLetterOrDigit", false, {unicodeMap(kPunctuation)}, {}, 1, "185 of 191 printable codes of iso-8859-1",
+     "has no glyph for any of A-Z, a-z, 0-9; nothing written (--allow-missing writes the font anyway)"},
+    {"NoLetterOrDigitAllowed", false, {unicodeMap(kPunctuation)}, {"--allow-missing"}, 0,
+     "185 of 191 printable codes of iso-8859-1", ""},
+    // Without a Unicode map nothing is drawn, not even with --allow-missing:
+    // a symbol map's "Red" is Greek.
+    {"NoCharMap", false, {}, {"--allow-missing"}, 1, "191 of 191 printable codes of iso-8859-1",
+     "has no character of code page iso-8859-1 (it has no Unicode character map)"},
+    {"SymbolCharMapOnly", false, {symbolMap(codesOf("ARed"))}, {"--allow-missing", "-c", "cp437"}, 1,
+     "255 of 255 printable codes of cp437", "(it has a symbol character map, no Unicode one)"},
+    {"SymbolEncodingInTheUnicodeMap", false,
+     {unicodeMap(codesOf("ARed"), {"Alpha", "Rho", "epsilon", "delta"}), symbolMap({0xF041})}, {"--allow-missing"}, 1,
+     "191 of 191 printable codes of iso-8859-1",
+     "(its Unicode character map holds a symbol encoding: 'A' maps to the glyph 'Alpha')"},
+    {"LettersNamedAsThemselvesBesideASymbolMap", false,
+     {unicodeMap(codesOf("ARed"), {"A", "R.alt", "uni0065", "u0064"}), symbolMap({0xF041})}, {}, 0,
+     "187 of 191 printable codes of iso-8859-1", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faces, FontMakerCoverage, ::testing::ValuesIn(kCoverageCases),
+                         [](const ::testing::TestParamInfo<CoverageCase> &info) { return std::string(info.param.name); });
+
 // ---- Bad input ------------------------------------------------------------
 
 struct BadCase {
@@ -313,7 +412,8 @@ TEST(FontMaker, HelpListsEveryOption) {
     const Outcome o = tooltest::run(kMaker, {"--help"});
     EXPECT_EQ(o.exitCode, 0);
     EXPECT_EQ(o.out.rfind("Usage: gridfont-make", 0), 0u) << o.out;
-    for (const char *opt : {"--output", "--size", "--grid", "--codepage", "--depth", "--face", "--help"})
+    for (const char *opt :
+         {"--output", "--size", "--grid", "--codepage", "--depth", "--face", "--allow-missing", "--help"})
         EXPECT_NE(o.out.find(opt), std::string::npos) << opt;
     EXPECT_EQ(o.err, "");
 }

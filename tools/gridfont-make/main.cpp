@@ -23,8 +23,15 @@ int main(int argc, char **argv) {
     const Options &o = parsed.options;
 
     GlyphImage image;
+    Coverage coverage;
     std::string error;
-    if (!rasterise(o, image, error)) {
+    const bool rasterised = rasterise(o, image, coverage, error);
+    if (coverage.missing > 0) {
+        std::fprintf(stderr, "gridfont-make: %d of %d printable codes of %s %s no glyph in '%s'\n",
+                     coverage.missing, coverage.printable, codePageName(o.codePage),
+                     coverage.missing == 1 ? "has" : "have", o.fontPath.c_str());
+    }
+    if (!rasterised) {
         std::fprintf(stderr, "gridfont-make: %s\n", error.c_str());
         return 1;
     }

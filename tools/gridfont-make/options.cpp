@@ -11,6 +11,7 @@ namespace gridfont_make {
 namespace {
 
 constexpr int kGlyphs = 256;
+constexpr int kAllowMissing = 0x100;  // a long option without a short one
 constexpr int kMaxImage = 512;
 
 bool isPowerOfTwoImageSide(long long n) { return n >= 2 && n <= kMaxImage && (n & (n - 1)) == 0; }
@@ -92,9 +93,14 @@ void printHelp(std::FILE *out) {
         "  -d, --depth=BITS        8: grey coverage, drawn in the text colour (default);\n"
         "                          32: white BGRA with the coverage in alpha\n"
         "  -f, --face=INDEX        face of a font collection (default 0)\n"
+        "      --allow-missing     write the image even if FONT has no glyph for any of\n"
+        "                          A-Z, a-z, 0-9 (without it, that fails)\n"
         "  -h, --help              show this help and exit\n"
         "\n"
         "cols x size and rows x size must each be a power of two from 2 to 512.\n"
+        "Codes whose character FONT lacks stay empty; how many there are is reported\n"
+        "on standard error. A font without a Unicode character map (a symbol font, say)\n"
+        "lacks them all.\n"
         "Exit status: 0 on success, 1 if the font or the output fails, 2 on bad usage.\n",
         out);
 }
@@ -104,6 +110,7 @@ ParseResult parseOptions(int argc, char **argv) {
         {"output", required_argument, nullptr, 'o'}, {"size", required_argument, nullptr, 's'},
         {"grid", required_argument, nullptr, 'g'},   {"codepage", required_argument, nullptr, 'c'},
         {"depth", required_argument, nullptr, 'd'},  {"face", required_argument, nullptr, 'f'},
+        {"allow-missing", no_argument, nullptr, kAllowMissing},
         {"help", no_argument, nullptr, 'h'},         {nullptr, 0, nullptr, 0},
     };
     ParseResult result;
@@ -136,6 +143,7 @@ ParseResult parseOptions(int argc, char **argv) {
             if (!parseLong(optarg, o.faceIndex) || o.faceIndex < 0 || o.faceIndex > 0xFFFF)
                 return badValue(std::string("face index '") + optarg + "' is not a number from 0 to 65535");
             break;
+        case kAllowMissing: o.allowMissing = true; break;
         case 'h': result.status = ParseStatus::Help; return result;
         case ':': {
             const std::string name = optopt != 0 ? std::string("-") + static_cast<char>(optopt)

@@ -18,6 +18,7 @@ struct Options {
     CodePage codePage = CodePage::Latin1;
     int depth = 8;  // 8: grey coverage; 32: white BGRA, coverage in alpha
     long faceIndex = 0;
+    bool allowMissing = false;  // write the font even without A-Z, a-z, 0-9
 };
 
 enum class ParseStatus {

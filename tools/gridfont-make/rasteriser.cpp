@@ -167,11 +167,80 @@ bool openFace(FT_Library lib, const Options &o, Face &face, std::string &error) 
         error = "'" + o.fontPath + "' has no scalable outlines (a bitmap-only font)";
         return false;
     }
-    if (FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0) {
-        error = "'" + o.fontPath + "' has no Unicode character map";
-        return false;
-    }
     return true;
+}
+
+constexpr char kAsciiLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+bool isAsciiLetterOrDigit(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9');
+}
+
+bool hasCharMap(FT_Face face, FT_Encoding encoding) {
+    for (FT_Int i = 0; i < face->num_charmaps; ++i) {
+        if (face->charmaps[i]->encoding == encoding) return true;
+    }
+    return false;
+}
+
+// Whether `name` is a glyph name of the ASCII letter `c`: the letter itself
+// or uniXXXX / uXXXX, each with or without a ".suffix".
+bool namesLetter(std::string name, char c) {
+    name = name.substr(0, name.find('.'));
+    if (name.size() == 1) return name[0] == c;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(c));
+    return name == std::string("uni") + hex || name == std::string("u") + hex;
+}
+
+// Symbol fonts converted from PostScript can carry their own encoding (Greek
+// where ASCII has its letters) under the label of a Unicode map, so 'R'
+// would draw a Rho. Such a face keeps that encoding built in as well (a
+// font-specific or symbol map) and names its glyphs: when the letters the
+// map finds are named, and none by its own name, the map is not Unicode.
+// `example` gets one such mapping for the message.
+bool unicodeMapHoldsASymbolEncoding(FT_Face face, std::string &example) {
+    if (!FT_HAS_GLYPH_NAMES(face)) return false;
+    if (!hasCharMap(face, FT_ENCODING_ADOBE_CUSTOM) && !hasCharMap(face, FT_ENCODING_MS_SYMBOL)) return false;
+    bool named = false;
+    for (const char *c = kAsciiLetters; *c != '\0'; ++c) {
+        const FT_UInt g = FT_Get_Char_Index(face, static_cast<FT_ULong>(*c));
+        char name[64] = {};
+        if (g == 0 || FT_Get_Glyph_Name(face, g, name, sizeof name) != 0 || name[0] == '\0') continue;
+        if (namesLetter(name, *c)) return false;
+        if (!named) {
+            // The name comes from the file; keep the terminal safe from it.
+            for (char &n : name) {
+                if (n != '\0' && (n < 0x21 || n > 0x7E)) n = '?';
+            }
+            example = std::string("'") + *c + "' maps to the glyph '" + name + "'";
+        }
+        named = true;
+    }
+    return named;
+}
+
+// The glyph of each code of the code page, 0 where the face has none. Only a
+// Unicode map is used: looking the characters up in any other map (a symbol
+// font's, say) would draw other glyphs in their place, so a face without one
+// has no glyph for any code, and `notUnicode` says why.
+std::array<FT_UInt, 256> glyphsOfCodePage(FT_Face face, CodePage page, std::string &notUnicode) {
+    std::array<FT_UInt, 256> glyphs{};
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
+        notUnicode = hasCharMap(face, FT_ENCODING_MS_SYMBOL) ? "it has a symbol character map, no Unicode one"
+                                                             : "it has no Unicode character map";
+        return glyphs;
+    }
+    std::string example;
+    if (unicodeMapHoldsASymbolEncoding(face, example)) {
+        notUnicode = "its Unicode character map holds a symbol encoding: " + example;
+        return glyphs;
+    }
+    const CodePageTable &table = codePageTable(page);
+    for (std::size_t code = 0; code < 256; ++code) {
+        if (table[code] != 0) glyphs[code] = FT_Get_Char_Index(face, table[code]);
+    }
+    return glyphs;
 }
 
 // Copies the rendered bitmap of the loaded glyph into the cell with pen
@@ -212,7 +281,7 @@ void blit(FT_GlyphSlot slot, GlyphImage &image, int cellX, int cellY, int penX, 
 
 }  // namespace
 
-bool rasterise(const Options &o, GlyphImage &image, std::string &error) {
+bool rasterise(const Options &o, GlyphImage &image, Coverage &coverage, std::string &error) {
     FT_Library rawLib = nullptr;
     if (FT_Error err = FT_Init_FreeType(&rawLib); err != 0) {
         error = "cannot start FreeType: " + describe(err);
@@ -222,16 +291,27 @@ bool rasterise(const Options &o, GlyphImage &image, std::string &error) {
     Face face;
     if (!openFace(lib.get(), o, face, error)) return false;
 
+    std::string notUnicode;
+    const std::array<FT_UInt, 256> glyphs = glyphsOfCodePage(face.get(), o.codePage, notUnicode);
     const CodePageTable &table = codePageTable(o.codePage);
-    std::array<FT_UInt, 256> glyphs{};
-    int mapped = 0;
+    coverage = Coverage{};
+    bool letterOrDigit = false;
     for (std::size_t code = 0; code < 256; ++code) {
         if (table[code] == 0) continue;
-        glyphs[code] = FT_Get_Char_Index(face.get(), table[code]);
-        if (glyphs[code] != 0) ++mapped;
+        ++coverage.printable;
+        if (glyphs[code] == 0) ++coverage.missing;
+        else if (isAsciiLetterOrDigit(table[code])) letterOrDigit = true;
     }
-    if (mapped == 0) {
+    if (coverage.missing == coverage.printable) {
         error = "'" + o.fontPath + "' has no character of code page " + codePageName(o.codePage);
+        if (!notUnicode.empty()) error += " (" + notUnicode + ")";
+        return false;
+    }
+    // Without letters or digits the font could show no text; most likely the
+    // face is a fallback or symbol font given by mistake.
+    if (!letterOrDigit && !o.allowMissing) {
+        error = "'" + o.fontPath + "' has no glyph for any of A-Z, a-z, 0-9; nothing written " +
+                "(--allow-missing writes the font anyway)";
         return false;
     }
 
