@@ -53,6 +53,10 @@ void drawPanel(int width, int height, int left, int top, int w, int h) {
 TextProbe drawOverlay(int width, int height) {
     int y = height - kMargin - 48;  // pen positions are the lower-left corner of a line
 
+    // Text set as type: each glyph by its own width. A setting, not a style:
+    // it holds for every call below until it is changed.
+    fontSpacing(GRIDFONT_SPACING_PROPORTIONAL);
+
     // Title: shadow and gradient together.
     fontSize(48);
     fontShadow();
@@ -106,11 +110,36 @@ TextProbe drawOverlay(int width, int height) {
     fontColor(0.95f, 0.95f, 1.0f);
     fontDrawString(kMargin, y, "drop shadow");
 
-    // Tabs and newlines: a tab moves five cells, a newline back to x.
+    // The three spacing modes, one line each, the same words in each.
     y -= 30;
+    const struct {
+        int mode;
+        const char *name;
+    } modes[] = {
+        {GRIDFONT_SPACING_CELL, "CELL"},
+        {GRIDFONT_SPACING_MONO, "MONO"},
+        {GRIDFONT_SPACING_PROPORTIONAL, "PROPORTIONAL"},
+    };
+    for (const auto &m : modes) {
+        fontSpacing(GRIDFONT_SPACING_PROPORTIONAL);
+        fontSize(14);
+        fontColor(0.6f, 0.7f, 0.8f);
+        fontDrawString(kMargin, y + 2, "%s", m.name);
+        fontSpacing(m.mode);
+        fontSize(18);
+        fontColor(0.7f, 0.95f, 0.85f);
+        fontDrawString(kMargin + 110, y, "Set in type, minimum width");
+        y -= 21;
+    }
+
+    // Tabs and newlines, in MONO so that the columns line up: a tab moves
+    // five advances, a newline back to x.
+    y -= 8;
+    fontSpacing(GRIDFONT_SPACING_MONO);
     fontSize(16);
     fontColor(0.85f, 0.9f, 0.7f);
     fontDrawString(kMargin, y, "glyphs\t256\ngrid\t16 x 16\nlines\t%d", 3);
+    fontSpacing(GRIDFONT_SPACING_PROPORTIONAL);
 
     // A malformed token is drawn as the characters it is made of.
     y -= 3 * 16 + 20;
@@ -131,12 +160,14 @@ TextProbe drawOverlay(int width, int height) {
                    "this long sentence never shows up below the panel at all.");
 
     // The probe: solid magenta, at a place the scene leaves to the floor.
-    TextProbe probe{"PROBE", kMargin, 0, 5 * 32, 32, 255, 0, 255};
+    TextProbe probe{"PROBE", kMargin, 0, 0, 32, 255, 0, 255};
     const int probeY = kMargin;  // lower-left, window pixels
     fontSize(32);
+    fontMeasureString(&probe.width, nullptr, "%s", probe.text);
     fontColor(1.0f, 0.0f, 1.0f);
     fontDrawString(probe.x, probeY, "%s", probe.text);
     probe.y = height - probeY - probe.height;
+    fontSpacing(GRIDFONT_SPACING_CELL);
     return probe;
 }
 
