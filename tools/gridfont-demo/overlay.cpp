@@ -159,7 +159,8 @@ TextProbe drawOverlay(int width, int height) {
                    "\\c(255 200 80)clipped\\c(230 235 255) at its bottom, so the end of "
                    "this long sentence never shows up below the panel at all.");
 
-    // The probe: solid magenta, at a place the scene leaves to the floor.
+    // The probe: solid magenta cells, at a place the scene leaves to the floor.
+    fontSpacing(GRIDFONT_SPACING_CELL);
     TextProbe probe{"PROBE", kMargin, 0, 0, 32, 255, 0, 255};
     const int probeY = kMargin;  // lower-left, window pixels
     fontSize(32);
@@ -167,7 +168,6 @@ TextProbe drawOverlay(int width, int height) {
     fontColor(1.0f, 0.0f, 1.0f);
     fontDrawString(probe.x, probeY, "%s", probe.text);
     probe.y = height - probeY - probe.height;
-    fontSpacing(GRIDFONT_SPACING_CELL);
     return probe;
 }
 
