@@ -216,8 +216,9 @@ GRIDFONT_API void fontDrawString(int x, int y, const char *fmt, ...) GRIDFONT_PR
 GRIDFONT_API void fontDrawStringV(int x, int y, const char *fmt, va_list args) GRIDFONT_PRINTF(3, 0);
 /*
  * Lay out the text as fontDrawString would, without any GL call, and report
- * the box of the cells it would draw: width from the left edge of the first
- * cell to the right edge of the rightmost drawn cell, height from the top of
+ * the box of the cells it would draw: width from the pen's start to the
+ * furthest the pen stands after a drawn glyph (in CELL the right edge of the
+ * rightmost cell; in the other spacing modes the gap included), height from the top of
  * the first line to the bottom of the lowest drawn cell; 0 and 0 when
  * nothing would be drawn. The pen starts at (0, 0), or in the region when one
  * is set (the viewport's right limit is not applied). The few pixels of
@@ -230,8 +231,8 @@ GRIDFONT_API void fontMeasureStringV(int *width, int *height, const char *fmt, v
 /*
  * Walk `text` from pen (x, y), relative to `viewport` (x, y, width, height in
  * window pixels): set the scissor box, handle tabs, newlines, markup, the
- * right limit, and in region mode wrapping and the bottom end. Uses the
- * current projection and bound texture.
+ * right limit, and in region mode wrapping and the bottom end, in the
+ * current spacing mode. Uses the current projection and bound texture.
  */
 GRIDFONT_API void fontWalkString(const char *text, int x, int y, const int viewport[4]);
 /* Number of bytes of `text` equal to the low 8 bits of c (0 for c == 0). */
@@ -244,9 +245,11 @@ GRIDFONT_API void fontScissorTextRegion(void);
 
 /* Draw character c (low 8 bits) in a size x size cell at (x, y): shadow,
  * glyph and bold passes as the style asks. Leaves the current colour at
- * font.foreColor. */
+ * font.foreColor. In every spacing mode this draws the whole square cell:
+ * spacing lays out strings, not single glyphs. */
 GRIDFONT_API void fontRenderChar(int c, int x, int y, int size);
-/* Draw one quad of character c; shadowPass nonzero draws it in shadowColor. */
+/* Draw one quad of character c (a square cell, in every spacing mode);
+ * shadowPass nonzero draws it in shadowColor. */
 GRIDFONT_API void fontDrawChar(int c, int x, int y, int size, int shadowPass);
 
 /*
