@@ -38,11 +38,7 @@ void fontWalkString(const char *text, int x, int y, const int viewport[4]) {
     // The pen starts at the viewport's origin, so the right limit is its width.
     const gridfont::WalkStart start{x, y, viewport != nullptr, viewport != nullptr ? viewport[2] : 0};
     gridfont::walkCells(text, start, [](const gridfont::Cell &cell) {
-        if (cell.classic) {
-            gridfont::renderChar(cell.code, cell.x, cell.y, cell.size);
-        } else {
-            gridfont::renderBox(cell.code, cell.quadX, cell.y, cell.quadWidth, cell.size, cell.du0, cell.du1);
-        }
+        gridfont::glyphPasses(gridfont::geometryOf(cell), gridfont::emitQuad);
     });
 }
 

@@ -31,57 +31,65 @@ inline EdgeColors edgeColors(int shadowPass) {
     return {font.gradient ? &font.gradientColor : &font.foreColor, &font.foreColor};
 }
 
-// One quad from (x0, y0) to (x1, y1) showing texture columns u0..u1 and rows
-// v0..v1. The italic slant moves only the upper edge.
-inline void emitQuad(int x0, int y0, int x1, int y1, float u0, float v0, float u1, float v1, int shadowPass) {
+// Where one quad goes and which part of the texture it shows: from (x0, y0)
+// to (x1, y1), texture columns u0..u1 and rows v0..v1. The italic slant,
+// read when the quad is drawn, moves only the upper edge.
+struct QuadGeometry {
+    int x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+};
+
+inline QuadGeometry moved(const QuadGeometry &q, int dx, int dy) {
+    return {wrapAdd(q.x0, dx), wrapAdd(q.y0, dy), wrapAdd(q.x1, dx), wrapAdd(q.y1, dy), q.u0, q.v0, q.u1, q.v1};
+}
+
+// Cell `c & 0xFF` in a size x size square at (x, y).
+inline QuadGeometry cellGeometry(int c, int x, int y, int size) {
+    const GlyphOrigin &cell = tPoints[static_cast<unsigned>(c) & 0xFFu];
+    return {x, y, wrapAdd(x, size), wrapAdd(y, size), cell.u, cell.v, cell.u + font.cellU, cell.v + font.cellV};
+}
+
+// A glyph a spacing mode placed: `width` x `height` at (x, y), showing the
+// texture columns du0..du1 of its cell.
+inline QuadGeometry boxGeometry(int c, int x, int y, int width, int height, float du0, float du1) {
+    const GlyphOrigin &cell = tPoints[static_cast<unsigned>(c) & 0xFFu];
+    return {x, y, wrapAdd(x, width), wrapAdd(y, height), cell.u + du0, cell.v, cell.u + du1, cell.v + font.cellV};
+}
+
+// Shadow, glyph, bold copy, in that order so the glyph covers its shadow;
+// under bold the shadow moves right with the copy. `quad(geometry,
+// shadowPass)` draws or queues each.
+template <class Quad>
+inline void glyphPasses(const QuadGeometry &g, Quad &&quad) {
+    const int bold = font.bold;
+    if (font.shadow) quad(moved(g, kShadowOffset + (bold ? kBoldOffset : 0), kShadowOffset), 1);
+    quad(g, 0);
+    if (bold) quad(moved(g, kBoldOffset, 0), 0);
+}
+
+// One quad in immediate mode.
+inline void emitQuad(const QuadGeometry &q, int shadowPass) {
     const int italics = font.italics;
     const EdgeColors colors = edgeColors(shadowPass);
     glColor4fv(&colors.lower->r);
     glBegin(GL_QUADS);
-    glTexCoord2f(u0, v0);
-    glVertex2i(x0, y0);
-    glTexCoord2f(u1, v0);
-    glVertex2i(x1, y0);
+    glTexCoord2f(q.u0, q.v0);
+    glVertex2i(q.x0, q.y0);
+    glTexCoord2f(q.u1, q.v0);
+    glVertex2i(q.x1, q.y0);
     glColor4fv(&colors.upper->r);
-    glTexCoord2f(u1, v1);
-    glVertex2i(wrapAdd(x1, italics), y1);
-    glTexCoord2f(u0, v1);
-    glVertex2i(wrapAdd(x0, italics), y1);
+    glTexCoord2f(q.u1, q.v1);
+    glVertex2i(wrapAdd(q.x1, italics), q.y1);
+    glTexCoord2f(q.u0, q.v1);
+    glVertex2i(wrapAdd(q.x0, italics), q.y1);
     glEnd();
 }
 
-// One quad showing cell `c & 0xFF` in a size x size square at (x, y).
 inline void drawQuad(int c, int x, int y, int size, int shadowPass) {
-    const GlyphOrigin &cell = tPoints[static_cast<unsigned>(c) & 0xFFu];
-    emitQuad(x, y, wrapAdd(x, size), wrapAdd(y, size), cell.u, cell.v, cell.u + font.cellU, cell.v + font.cellV,
-             shadowPass);
+    emitQuad(cellGeometry(c, x, y, size), shadowPass);
 }
 
-// Shadow, glyph, bold copy, drawn in that order so the glyph covers its
-// shadow; under bold the shadow moves right with the copy.
-template <class Quad>
-inline void drawPasses(int x, int y, Quad &&quad) {
-    const int bold = font.bold;
-    if (font.shadow) quad(wrapAdd(x, kShadowOffset + (bold ? kBoldOffset : 0)), wrapAdd(y, kShadowOffset), 1);
-    quad(x, y, 0);
-    if (bold) quad(wrapAdd(x, kBoldOffset), y, 0);
-}
-
-inline void renderChar(int c, int x, int y, int size) {
-    drawPasses(x, y, [&](int qx, int qy, int shadowPass) { drawQuad(c, qx, qy, size, shadowPass); });
-}
-
-// A glyph as a spacing mode placed it: `width` x `height` at (x, y), showing
-// the texture columns du0..du1 of its cell.
-inline void renderBox(int c, int x, int y, int width, int height, float du0, float du1) {
-    const GlyphOrigin &cell = tPoints[static_cast<unsigned>(c) & 0xFFu];
-    const float u0 = cell.u + du0;
-    const float u1 = cell.u + du1;
-    const float v1 = cell.v + font.cellV;
-    drawPasses(x, y, [&](int qx, int qy, int shadowPass) {
-        emitQuad(qx, qy, wrapAdd(qx, width), wrapAdd(qy, height), u0, cell.v, u1, v1, shadowPass);
-    });
-}
+inline void renderChar(int c, int x, int y, int size) { glyphPasses(cellGeometry(c, x, y, size), emitQuad); }
 
 }  // namespace gridfont
 

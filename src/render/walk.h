@@ -9,6 +9,7 @@
 
 #include "gridfont.h"
 #include "int_math.h"
+#include "render/glyph.h"
 #include "render/markup.h"
 #include "render/spacing.h"
 
@@ -56,6 +57,12 @@ inline Cell placeCell(const Spacing &sp, unsigned char c, Fixed pen, int y) {
     cell.du0 = g.du0;
     cell.du1 = g.du1;
     return cell;
+}
+
+// The quad of a placed glyph.
+inline QuadGeometry geometryOf(const Cell &cell) {
+    if (cell.classic) return cellGeometry(cell.code, cell.x, cell.y, cell.size);
+    return boxGeometry(cell.code, cell.quadX, cell.y, cell.quadWidth, cell.size, cell.du0, cell.du1);
 }
 
 // Walks `text` and calls `emit(const Cell &)` for every glyph, set in the
