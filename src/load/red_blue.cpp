@@ -55,10 +55,11 @@ void swapRedBlue4(unsigned char *p, size_t pixels) {
 }
 
 // 3-byte pixels: words do not fit them, and GCC does not vectorise the
-// byte loop, so with SSE2 (always there on x86_64, and required by the
-// i386 build) 16 pixels are done as three 16-byte vectors. Within such a
-// 48-byte run, byte i takes byte i + 2 when i % 3 == 0 and byte i - 2 when
-// i % 3 == 2, and no byte reaches outside the run.
+// byte loop, so with SSE2 (always there on x86_64; the 32-bit library is
+// built without it and takes the byte loop) 16 pixels are done as three
+// 16-byte vectors. Within such a 48-byte run, byte i takes byte i + 2 when
+// i % 3 == 0 and byte i - 2 when i % 3 == 2, and no byte reaches outside the
+// run.
 #if defined(__SSE2__)
 void swapRedBlue3(unsigned char *p, size_t pixels) {
     alignas(16) static const unsigned char kMasks[3][48] = {

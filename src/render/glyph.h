@@ -3,6 +3,7 @@
 #ifndef GRIDFONT_GLYPH_H
 #define GRIDFONT_GLYPH_H
 
+#include "float_round.h"
 #include "gl_api.h"
 #include "gridfont.h"
 #include "int_math.h"
@@ -16,8 +17,8 @@ inline void drawQuad(int c, int x, int y, int size, int shadowPass) {
     const GlyphOrigin &cell = tPoints[static_cast<unsigned>(c) & 0xFFu];
     const float u0 = cell.u;
     const float v0 = cell.v;
-    const float u1 = u0 + font.cellU;
-    const float v1 = v0 + font.cellV;
+    const float u1 = rounded(u0 + font.cellU);
+    const float v1 = rounded(v0 + font.cellV);
     const int italics = font.italics;
 
     const Color4f *lower = &font.foreColor;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "float_round.h"
 #include "render/glyph.h"
 #include "render/markup.h"
 
@@ -42,7 +43,10 @@ bool readNumbers(const char *p, int count, int *out) {
 }
 
 // n / 255 as n times the float nearest to 1/255, each step rounded to float.
-inline float component(int n, float scale) { return static_cast<float>(n) * scale; }
+inline float component(int n, float scale) {
+    using gridfont::rounded;
+    return rounded(rounded(static_cast<float>(n)) * scale);
+}
 
 struct GlyphSink {
     void glyph(int c, int x, int y, int size) { gridfont::renderChar(c, x, y, size); }
@@ -57,7 +61,7 @@ int fontSetColorFromToken(const char *token) {
     int n[4] = {0, 0, 0, 0};
     if (!readNumbers(token + 1, count, n)) return -1;
 
-    const float scale = static_cast<float>(std::pow(255.0, -1.0));
+    const float scale = gridfont::rounded(static_cast<float>(std::pow(255.0, -1.0)));
     if (count == 3) {
         fontColor(component(n[0], scale), component(n[1], scale), component(n[2], scale));
     } else {
