@@ -10,8 +10,9 @@
  * Every call runs on the caller's thread, which must have the GL context
  * current; the library holds one font and one style for the whole process and
  * is not thread-safe. The library does not link a GL library: its gl* entry
- * points are taken from the host process, which must provide them by the time
- * the library is loaded (link the host with its GL library).
+ * points are taken from the host process and bound at their first call, so
+ * the host must provide them by the first call that uses GL (link the host
+ * with its GL library, or dlopen the GL with RTLD_GLOBAL before that call).
  */
 #ifndef GRIDFONT_H
 #define GRIDFONT_H

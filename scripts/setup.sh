@@ -13,9 +13,11 @@ host_pkgs=(
   libfreetype-dev libpng-dev libstb-dev fonts-dejavu-core
   valgrind binutils
 )
-# The 32-bit x86 side: compiler support and Mesa's EGL/GL for i386.
+# The 32-bit x86 side: compiler support and Mesa's EGL/GL for i386, and
+# qemu-user, whose qemu-i386 runs a 32-bit test program on an emulated
+# Pentium II (no SSE).
 i386_pkgs=(
-  g++-multilib
+  g++-multilib qemu-user
   libegl-dev:i386 libgl-dev:i386 libegl-mesa0:i386 libgl1-mesa-dri:i386
   libfreetype-dev:i386 libpng-dev:i386 zlib1g-dev:i386 libbrotli-dev:i386
 )

@@ -68,7 +68,9 @@ inline __m128i swapLanes02(__m128i v) {
 }
 
 // 3-byte pixels: words do not fit them, and GCC does not vectorise the
-// byte loop, so 16 pixels are done as three 16-byte vectors. Within such a
+// byte loop, so with SSE2 (always there on x86_64; the 32-bit library is
+// built without it and takes the byte loops) 16 pixels are done as three
+// 16-byte vectors. Within such a
 // 48-byte run, byte i takes byte i + 2 when i % 3 == 0 and byte i - 2 when
 // i % 3 == 2, and no byte reaches outside the run.
 struct Swap48 {

@@ -3,6 +3,7 @@
 #ifndef GRIDFONT_GLYPH_H
 #define GRIDFONT_GLYPH_H
 
+#include "float_round.h"
 #include "gl_api.h"
 #include "gridfont.h"
 #include "int_math.h"
@@ -46,14 +47,16 @@ inline QuadGeometry moved(const QuadGeometry &q, int dx, int dy) {
 // Cell `c & 0xFF` in a size x size square at (x, y).
 inline QuadGeometry cellGeometry(int c, int x, int y, int size) {
     const GlyphOrigin &cell = tPoints[static_cast<unsigned>(c) & 0xFFu];
-    return {x, y, wrapAdd(x, size), wrapAdd(y, size), cell.u, cell.v, cell.u + font.cellU, cell.v + font.cellV};
+    return {x, y, wrapAdd(x, size), wrapAdd(y, size), cell.u, cell.v, rounded(cell.u + font.cellU),
+            rounded(cell.v + font.cellV)};
 }
 
 // A glyph a spacing mode placed: `width` x `height` at (x, y), showing the
 // texture columns du0..du1 of its cell.
 inline QuadGeometry boxGeometry(int c, int x, int y, int width, int height, float du0, float du1) {
     const GlyphOrigin &cell = tPoints[static_cast<unsigned>(c) & 0xFFu];
-    return {x, y, wrapAdd(x, width), wrapAdd(y, height), cell.u + du0, cell.v, cell.u + du1, cell.v + font.cellV};
+    return {x, y, wrapAdd(x, width), wrapAdd(y, height), rounded(cell.u + du0), cell.v,
+            rounded(cell.u + du1), rounded(cell.v + font.cellV)};
 }
 
 // Shadow, glyph, bold copy, in that order so the glyph covers its shadow;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "float_round.h"
 #include "gridfont.h"
 #include "int_math.h"
 #include "render/glyph.h"
@@ -43,7 +44,10 @@ bool readNumbers(const char *p, int count, int *out) {
 }
 
 // n / 255 as n times the float nearest to 1/255, each step rounded to float.
-inline float component(int n, float scale) { return static_cast<float>(n) * scale; }
+inline float component(int n, float scale) {
+    using gridfont::rounded;
+    return rounded(rounded(static_cast<float>(n)) * scale);
+}
 
 }  // namespace
 
@@ -55,7 +59,7 @@ int fontSetColorFromToken(const char *token) {
     if (!readNumbers(token + 1, count, n)) return -1;
 
     // The float nearest to 1/255; the double quotient is rounded once.
-    const float scale = static_cast<float>(1.0 / 255.0);
+    const float scale = gridfont::rounded(static_cast<float>(1.0 / 255.0));
     if (count == 3) {
         fontColor(component(n[0], scale), component(n[1], scale), component(n[2], scale));
     } else {

@@ -1,6 +1,7 @@
 #include "render/spacing.h"
 
 #include "gridfont.h"
+#include "float_round.h"
 #include "load/glyph_ink.h"
 #include "state/settings.h"
 
@@ -46,16 +47,23 @@ void build(Spacing &sp, int mode, int size) {
     // of two up to 512, so a texel is exact in 16.16.
     const Fixed texel = static_cast<Fixed>(static_cast<int64_t>(size) * ((int64_t{1} << kFixedBits) / ink.cellHeight));
     auto texels = [](Fixed unit, int n) { return static_cast<Fixed>(static_cast<int64_t>(n)) * unit; };
-    const double texelU = static_cast<double>(font.cellU) / cw;
-    auto columnU = [&](double texelColumn) {
-        if (texelColumn < 0) texelColumn = 0;
-        if (texelColumn > cw) texelColumn = cw;
-        return static_cast<float>(texelColumn * texelU);
+    // Texture columns of the cell in 16.16 texels, kept integral so that
+    // both ABIs compute the same floats: one texel is cellU / cw, a power
+    // of two, so the conversion at the end rounds once.
+    auto columnU = [&](int64_t columnFixed) {
+        if (columnFixed < 0) columnFixed = 0;
+        if (columnFixed > int64_t{cw} << kFixedBits) columnFixed = int64_t{cw} << kFixedBits;
+        const double unit = static_cast<double>(font.cellU) / cw / 65536.0;
+        return static_cast<float>(rounded(static_cast<double>(columnFixed) * unit));
     };
-    // A distance in pixels as texel columns of the cell.
+    // A distance in 16.16 pixels as 16.16 texels: d * cellHeight / size, in
+    // two steps that stay inside 64 bits for any size.
     auto asTexels = [&](Fixed d) {
-        return texel == 0 ? 0.0 : static_cast<double>(static_cast<int64_t>(d)) / static_cast<double>(static_cast<int64_t>(texel));
+        if (size == 0) return int64_t{0};
+        const int64_t v = static_cast<int64_t>(d), ch = ink.cellHeight;
+        return v / size * ch + v % size * ch / size;
     };
+    const int64_t oneColumn = int64_t{1} << kFixedBits;
 
     const bool mono = mode == GRIDFONT_SPACING_MONO;
     const int monoTexels = monoWidth(ink);
@@ -95,17 +103,17 @@ void build(Spacing &sp, int mode, int size) {
             // neighbours meet without covering each other (a glyph wider
             // than the MONO advance keeps its ink box and overlaps).
             const Fixed inkWidth = texels(texel, g.width());
-            double firstColumn;
+            int64_t firstColumn;
             if (blank) {
-                firstColumn = mono ? (cw - asTexels(monoStep)) / 2.0 : 0.0;
+                firstColumn = mono ? (cw * oneColumn - asTexels(monoStep)) / 2 : 0;
                 s.quadLeft = 0;
                 s.quadRight = s.advance;
             } else if (mono && less(monoStep, inkWidth)) {
-                firstColumn = g.left;
+                firstColumn = g.left * oneColumn;
                 s.quadLeft = half(monoStep - inkWidth);
                 s.quadRight = s.quadLeft + inkWidth;
             } else {
-                firstColumn = mono ? g.left - asTexels(monoStep - inkWidth) / 2.0 : g.left;
+                firstColumn = g.left * oneColumn - (mono ? asTexels(monoStep - inkWidth) / 2 : 0);
                 s.quadLeft = 0;
                 s.quadRight = s.advance;
             }
