@@ -49,65 +49,114 @@ inline float component(int n, float scale) {
     return rounded(rounded(static_cast<float>(n)) * scale);
 }
 
+using gridfont::rounded;
+
+}  // namespace
+
+namespace gridfont {
+namespace {
+
+Markup malformed() { return Markup{Markup::kMalformed, 0, Markup::kNoEffect, {0, 0, 0, 0}, false, 0}; }
+
+// (r g b) or (r g b a) after the letter, through the first ')'.
+Markup scanColour(const char *letter, int count) {
+    Markup m = malformed();
+    int n[4] = {0, 0, 0, 255};
+    if (!readNumbers(letter + 1, count, n)) return m;
+    // The float nearest to 1/255; the double quotient is rounded once.
+    const float scale = rounded(static_cast<float>(1.0 / 255.0));
+    m.colour = {component(n[0], scale), component(n[1], scale), component(n[2], scale),
+                count == 4 ? component(n[3], scale) : 1.0f};
+    m.withAlpha = count == 4;
+    m.effect = Markup::kColour;
+    // The token ends at the first ')' wherever it stands; without one it
+    // runs to the end of the text, so the walker stops at the NUL.
+    const char *p = letter + 1;
+    while (*p != '\0' && *p != ')') ++p;
+    const ptrdiff_t used = (p - letter) + (*p == ')' ? 1 : 0);
+    m.used = used > INT_MAX ? INT_MAX : static_cast<int>(used);
+    m.kind = Markup::kToken;
+    return m;
+}
+
+// '+' or '-' right after the letter; the letter itself is not looked at.
+Markup scanSwitch(const char *letter, Markup::Effect effect, int32_t onValue) {
+    Markup m = malformed();
+    if (letter[0] == '\0' || (letter[1] != '+' && letter[1] != '-')) return m;
+    m.effect = effect;
+    m.value = letter[1] == '+' ? onValue : 0;
+    m.used = 2;
+    m.kind = Markup::kToken;
+    return m;
+}
+
+}  // namespace
+
+// What the bytes from the letter on say, without any effect yet.
+Markup scanMarkup(const char *letter) {
+    switch (*letter) {
+        case '\0': {
+            Markup m = malformed();
+            m.kind = Markup::kEnd;
+            return m;
+        }
+        case 'c': return scanColour(letter, 3);
+        case 'a': return scanColour(letter, 4);
+        case 'b': return scanSwitch(letter, Markup::kBold, 1);
+        case 'i': return scanSwitch(letter, Markup::kItalics, kItalicSlant);
+        default: {
+            Markup m = malformed();
+            m.kind = Markup::kLiteral;
+            return m;
+        }
+    }
+}
+
+void applyMarkup(const Markup &m) {
+    switch (m.effect) {
+        case Markup::kColour:
+            if (m.withAlpha) {
+                fontColorA(m.colour.r, m.colour.g, m.colour.b, m.colour.a);
+            } else {
+                fontColor(m.colour.r, m.colour.g, m.colour.b);
+            }
+            break;
+        case Markup::kBold: font.bold = m.value; break;
+        case Markup::kItalics: font.italics = m.value; break;
+        case Markup::kNoEffect: break;
+    }
+}
+
+Markup readMarkup(const char *letter) {
+    const Markup m = scanMarkup(letter);
+    if (m.kind == Markup::kToken) applyMarkup(m);
+    return m;
+}
+
+}  // namespace gridfont
+
+namespace {
+
+// The exported parsers: the token's effect applied, the bytes it used or -1.
+int applied(const gridfont::Markup &m) {
+    if (m.kind != gridfont::Markup::kToken) return -1;
+    gridfont::applyMarkup(m);
+    return m.used;
+}
+
 }  // namespace
 
 int fontSetColorFromToken(const char *token) {
     if (token == nullptr) return -1;
-    const int count = token[0] == 'c' ? 3 : token[0] == 'a' ? 4 : 0;
-    if (count == 0) return -1;
-    int n[4] = {0, 0, 0, 0};
-    if (!readNumbers(token + 1, count, n)) return -1;
-
-    // The float nearest to 1/255; the double quotient is rounded once.
-    const float scale = gridfont::rounded(static_cast<float>(1.0 / 255.0));
-    if (count == 3) {
-        fontColor(component(n[0], scale), component(n[1], scale), component(n[2], scale));
-    } else {
-        fontColorA(component(n[0], scale), component(n[1], scale), component(n[2], scale),
-                   component(n[3], scale));
-    }
-
-    // The token ends at the first ')' wherever it stands; without one it
-    // runs to the end of the text, so the walker stops at the NUL.
-    const char *p = token + 1;
-    while (*p != '\0' && *p != ')') ++p;
-    const ptrdiff_t used = (p - token) + (*p == ')' ? 1 : 0);
-    return used > INT_MAX ? INT_MAX : static_cast<int>(used);
+    if (token[0] != 'c' && token[0] != 'a') return -1;
+    return applied(gridfont::scanMarkup(token));
 }
-
-namespace {
-
-// The shared shape of \b and \i: '+' or '-' right after the letter.
-int switchToken(const char *token, int32_t &field, int32_t onValue) {
-    if (token == nullptr || token[0] == '\0') return -1;
-    switch (token[1]) {
-        case '+': field = onValue; return 2;
-        case '-': field = 0; return 2;
-        default: return -1;
-    }
+int fontBoldMode(const char *token) {
+    return token == nullptr ? -1 : applied(gridfont::scanSwitch(token, gridfont::Markup::kBold, 1));
 }
-
-}  // namespace
-
-int fontBoldMode(const char *token) { return switchToken(token, font.bold, 1); }
-int fontItalicsMode(const char *token) { return switchToken(token, font.italics, gridfont::kItalicSlant); }
-
-namespace gridfont {
-
-Markup readMarkup(const char *letter) {
-    int used;
-    switch (*letter) {
-        case '\0': return {Markup::kEnd, 0};
-        case 'a':
-        case 'c': used = fontSetColorFromToken(letter); break;
-        case 'b': used = fontBoldMode(letter); break;
-        case 'i': used = fontItalicsMode(letter); break;
-        default: return {Markup::kLiteral, 0};
-    }
-    return used < 0 ? Markup{Markup::kMalformed, 0} : Markup{Markup::kToken, used};
+int fontItalicsMode(const char *token) {
+    return token == nullptr ? -1 : applied(gridfont::scanSwitch(token, gridfont::Markup::kItalics, gridfont::kItalicSlant));
 }
-
-}  // namespace gridfont
 
 // The dispatcher as a caller with its own pen sees it: a backslash glyph is
 // drawn at the pen; for a token letter the pen moves back one cell, so that
