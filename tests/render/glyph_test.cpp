@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "c_expect.h"
-#include "c_quads.h"
+#include "expected_calls.h"
+#include "glyph_quads.h"
 #include "gl_fixture.h"
 #include "gltrace.h"
 #include "gridfont.h"
@@ -20,10 +20,10 @@
 
 namespace {
 
-using c_render::call;
-using c_render::Quad;
-using c_render::quadsOf;
-using c_render::rgba;
+using render_test::call;
+using render_test::Quad;
+using render_test::quadsOf;
+using render_test::rgba;
 
 constexpr Color4f kFore{0.25f, 0.5f, 0.75f, 1.0f};
 constexpr Color4f kGradient{0.125f, 0.375f, 0.625f, 0.875f};

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "c_expect.h"
+#include "expected_calls.h"
 #include "gl_fixture.h"
 #include "gltrace.h"
 #include "gridfont.h"
 
 namespace {
 
-using c_render::call;
+using render_test::call;
 using gltrace::enumName;
 
 // The part of the GL state the guard saves, sets or restores.
@@ -156,11 +156,11 @@ TEST_F(SetModesTest, OnlyTheFaceThatIsNotFilledIsSwitchedAndPutBack) {
     apply(host);
 
     traced(1);
-    EXPECT_EQ(c_render::linesOf("glPolygonMode"),
+    EXPECT_EQ(render_test::linesOf("glPolygonMode"),
               (std::vector<std::string>{call("glPolygonMode", {GL_FRONT, GL_FILL})}));
     EXPECT_EQ(read().front, GL_FILL);
     traced(2);
-    EXPECT_EQ(c_render::linesOf("glPolygonMode"),
+    EXPECT_EQ(render_test::linesOf("glPolygonMode"),
               (std::vector<std::string>{call("glPolygonMode", {GL_FRONT, GL_LINE})}));
     EXPECT_EQ(read(), host);
 
@@ -168,10 +168,10 @@ TEST_F(SetModesTest, OnlyTheFaceThatIsNotFilledIsSwitchedAndPutBack) {
     host.back = GL_POINT;
     apply(host);
     traced(1);
-    EXPECT_EQ(c_render::linesOf("glPolygonMode"),
+    EXPECT_EQ(render_test::linesOf("glPolygonMode"),
               (std::vector<std::string>{call("glPolygonMode", {GL_BACK, GL_FILL})}));
     traced(2);
-    EXPECT_EQ(c_render::linesOf("glPolygonMode"),
+    EXPECT_EQ(render_test::linesOf("glPolygonMode"),
               (std::vector<std::string>{call("glPolygonMode", {GL_BACK, GL_POINT})}));
     EXPECT_EQ(read(), host);
 }

@@ -2,8 +2,8 @@
 // glyph quad, identified by its first texture coordinate and placed by its
 // first vertex. The glyph map must be one that tells the 256 cells apart
 // (any accepted grid does).
-#ifndef GRIDFONT_TESTS_STRINGS_TRACE_GLYPHS_H
-#define GRIDFONT_TESTS_STRINGS_TRACE_GLYPHS_H
+#ifndef GRIDFONT_TESTS_RENDER_TRACE_GLYPHS_H
+#define GRIDFONT_TESTS_RENDER_TRACE_GLYPHS_H
 
 #include <array>
 #include <cstdint>

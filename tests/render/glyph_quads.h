@@ -1,8 +1,8 @@
 // Glyph quads read back from a GL trace: every glBegin(GL_QUADS) ... glEnd
 // block together with the two glColor4fv calls that frame its lower and
 // upper edge.
-#ifndef GRIDFONT_TESTS_RENDER_C_QUADS_H
-#define GRIDFONT_TESTS_RENDER_C_QUADS_H
+#ifndef GRIDFONT_TESTS_RENDER_GLYPH_QUADS_H
+#define GRIDFONT_TESTS_RENDER_GLYPH_QUADS_H
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "gltrace.h"
 #include "gridfont.h"
 
-namespace c_render {
+namespace render_test {
 
 struct Quad {
     std::array<float, 4> lower{};           // glColor4fv before glBegin
@@ -79,6 +79,6 @@ inline std::vector<Quad> quadsOf(const std::vector<gltrace::Call> &calls) {
     return quads;
 }
 
-}  // namespace c_render
+}  // namespace render_test
 
 #endif
