@@ -11,14 +11,6 @@
 
 namespace recgl {
 
-bool HostState::operator==(const HostState &o) const {
-    return texture2D == o.texture2D && depthTest == o.depthTest && lighting == o.lighting &&
-           scissorTest == o.scissorTest && blend == o.blend && cullFace == o.cullFace &&
-           polygonFront == o.polygonFront && polygonBack == o.polygonBack &&
-           blendSrc == o.blendSrc && blendDst == o.blendDst && matrixMode == o.matrixMode &&
-           std::memcmp(viewport, o.viewport, sizeof viewport) == 0;
-}
-
 Books &books() {
     static Books b;
     return b;
