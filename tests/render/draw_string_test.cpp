@@ -17,7 +17,7 @@
 #include "gridfont.h"
 #include "host_state.h"
 #include "tga_writer.h"
-#include "trace_glyphs.h"
+#include "trace_quads.h"
 
 namespace {
 
@@ -25,13 +25,13 @@ using gridfont_support::cellColor;
 using gridfont_support::differences;
 using gridfont_support::HostSnapshot;
 using gridfont_support::snapshotHostState;
-using strings_test::bitsOf;
-using strings_test::ColorBits;
-using strings_test::Placed;
-using strings_test::placedOf;
-using strings_test::quadsOf;
-using strings_test::row;
-using strings_test::scissorsOf;
+using gridfont_support::bitsOf;
+using gridfont_support::ColorBits;
+using gridfont_support::Placed;
+using gridfont_support::placedOf;
+using gridfont_support::quadsOf;
+using gridfont_support::row;
+using gridfont_support::scissorsOf;
 using Box = std::array<int, 4>;
 using Rgba = std::array<std::uint8_t, 4>;
 
