@@ -99,30 +99,30 @@ TEST_F(SetModesTest, HostAlreadyInTextStateCostsOnlyQueriesAndTheBlendFunction) 
 }
 
 TEST_F(SetModesTest, OnlyTheFaceThatIsNotFilledIsSwitchedAndPutBack) {
-    HostState host;
-    host.polygonFront = GL_LINE;
-    host.polygonBack = GL_FILL;
-    apply(host);
+    struct Row {
+        GLint front, back;
+        std::string fill;     // mode 1's one glPolygonMode call
+        std::string restore;  // mode 2's
+    };
+    const Row rows[] = {
+        {GL_LINE, GL_FILL, call("glPolygonMode", {GL_FRONT, GL_FILL}), call("glPolygonMode", {GL_FRONT, GL_LINE})},
+        {GL_FILL, GL_POINT, call("glPolygonMode", {GL_BACK, GL_FILL}), call("glPolygonMode", {GL_BACK, GL_POINT})},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.fill);
+        HostState host;
+        host.polygonFront = row.front;
+        host.polygonBack = row.back;
+        apply(host);
 
-    traced(1);
-    EXPECT_EQ(render_test::linesOf("glPolygonMode"),
-              (std::vector<std::string>{call("glPolygonMode", {GL_FRONT, GL_FILL})}));
-    EXPECT_EQ(read().polygonFront, GL_FILL);
-    traced(2);
-    EXPECT_EQ(render_test::linesOf("glPolygonMode"),
-              (std::vector<std::string>{call("glPolygonMode", {GL_FRONT, GL_LINE})}));
-    EXPECT_EQ(read(), host);
-
-    host.polygonFront = GL_FILL;
-    host.polygonBack = GL_POINT;
-    apply(host);
-    traced(1);
-    EXPECT_EQ(render_test::linesOf("glPolygonMode"),
-              (std::vector<std::string>{call("glPolygonMode", {GL_BACK, GL_FILL})}));
-    traced(2);
-    EXPECT_EQ(render_test::linesOf("glPolygonMode"),
-              (std::vector<std::string>{call("glPolygonMode", {GL_BACK, GL_POINT})}));
-    EXPECT_EQ(read(), host);
+        traced(1);
+        EXPECT_EQ(render_test::linesOf("glPolygonMode"), std::vector<std::string>{row.fill});
+        EXPECT_EQ(read().polygonFront, GL_FILL);
+        EXPECT_EQ(read().polygonBack, GL_FILL);
+        traced(2);
+        EXPECT_EQ(render_test::linesOf("glPolygonMode"), std::vector<std::string>{row.restore});
+        EXPECT_EQ(read(), host);
+    }
 }
 
 TEST_F(SetModesTest, HostStateFarFromTextStateIsSetAndRestoredInOrder) {
