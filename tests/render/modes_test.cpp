@@ -2,6 +2,7 @@
 // host state, and the state it leaves behind in GL.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,6 +28,20 @@ HostState textStateOver(const HostState &host) {
     t.blendSrc = GL_SRC_ALPHA;
     t.blendDst = GL_ONE_MINUS_SRC_ALPHA;
     return t;
+}
+
+// A host state by its polygon modes, the capabilities it has on (the others
+// off), its blend factors and its matrix mode.
+HostState hostWith(GLint front, GLint back, std::initializer_list<GLenum> enabled, GLint blendSrc, GLint blendDst,
+                   GLint matrixMode) {
+    HostState s;
+    s.polygonFront = front;
+    s.polygonBack = back;
+    for (GLenum cap : enabled) *gridfont_support::capabilityIn(s, cap) = true;
+    s.blendSrc = blendSrc;
+    s.blendDst = blendDst;
+    s.matrixMode = matrixMode;
+    return s;
 }
 
 class SetModesTest : public gridfont_support::GLTest {
@@ -127,17 +142,8 @@ TEST_F(SetModesTest, OnlyTheFaceThatIsNotFilledIsSwitchedAndPutBack) {
 
 TEST_F(SetModesTest, HostStateFarFromTextStateIsSetAndRestoredInOrder) {
     // Front and back differ, and so do the blend factors, so a swap shows.
-    HostState host;
-    host.polygonFront = GL_LINE;
-    host.polygonBack = GL_POINT;
-    host.texture2D = false;
-    host.depthTest = true;
-    host.lighting = true;
-    host.scissorTest = false;
-    host.blend = false;
-    host.blendSrc = GL_DST_COLOR;
-    host.blendDst = GL_SRC_ALPHA;
-    host.matrixMode = GL_PROJECTION;
+    const HostState host = hostWith(GL_LINE, GL_POINT, {GL_DEPTH_TEST, GL_LIGHTING}, GL_DST_COLOR, GL_SRC_ALPHA,
+                                    GL_PROJECTION);
     apply(host);
 
     EXPECT_EQ(traced(1),
@@ -198,17 +204,7 @@ TEST_P(SetModesStateTest, TextStateWhileDrawingThenTheHostsStateAgain) {
 }
 
 HostState sceneState() {
-    HostState s;
-    s.polygonFront = s.polygonBack = GL_LINE;
-    s.texture2D = false;
-    s.depthTest = true;
-    s.lighting = true;
-    s.scissorTest = false;
-    s.blend = false;
-    s.blendSrc = GL_ONE;
-    s.blendDst = GL_ZERO;
-    s.matrixMode = GL_PROJECTION;
-    return s;
+    return hostWith(GL_LINE, GL_LINE, {GL_DEPTH_TEST, GL_LIGHTING}, GL_ONE, GL_ZERO, GL_PROJECTION);
 }
 
 HostState textLikeState() {
@@ -220,18 +216,8 @@ HostState textLikeState() {
 }
 
 HostState mixedState() {
-    HostState s;
-    s.polygonFront = GL_FILL;
-    s.polygonBack = GL_LINE;
-    s.texture2D = true;
-    s.depthTest = false;
-    s.lighting = true;
-    s.scissorTest = true;
-    s.blend = false;
-    s.blendSrc = GL_SRC_ALPHA;
-    s.blendDst = GL_ONE;
-    s.matrixMode = GL_MODELVIEW;
-    return s;
+    return hostWith(GL_FILL, GL_LINE, {GL_TEXTURE_2D, GL_LIGHTING, GL_SCISSOR_TEST}, GL_SRC_ALPHA, GL_ONE,
+                    GL_MODELVIEW);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, SetModesStateTest,

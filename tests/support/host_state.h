@@ -44,6 +44,20 @@ struct HostState {
     bool operator!=(const HostState &o) const { return !(*this == o); }
 };
 
+// The field of `s` that holds capability `cap`, or null for one HostState
+// does not keep.
+inline bool *capabilityIn(HostState &s, GLenum cap) {
+    switch (cap) {
+        case GL_TEXTURE_2D: return &s.texture2D;
+        case GL_DEPTH_TEST: return &s.depthTest;
+        case GL_LIGHTING: return &s.lighting;
+        case GL_SCISSOR_TEST: return &s.scissorTest;
+        case GL_BLEND: return &s.blend;
+        case GL_CULL_FACE: return &s.cullFace;
+        default: return nullptr;
+    }
+}
+
 // Enums by name.
 std::ostream &operator<<(std::ostream &os, const HostState &s);
 
