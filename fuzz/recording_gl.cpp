@@ -46,18 +46,7 @@ Books &inside(const char *name) {
     return b;
 }
 
-bool *capability(GLenum cap) {
-    HostState &s = books().state;
-    switch (cap) {
-        case GL_TEXTURE_2D: return &s.texture2D;
-        case GL_DEPTH_TEST: return &s.depthTest;
-        case GL_LIGHTING: return &s.lighting;
-        case GL_SCISSOR_TEST: return &s.scissorTest;
-        case GL_BLEND: return &s.blend;
-        case GL_CULL_FACE: return &s.cullFace;
-        default: return nullptr;
-    }
-}
+bool *capability(GLenum cap) { return gridfont_support::capabilityIn(books().state, cap); }
 
 int *stackDepth(GLint mode) {
     Books &b = books();
@@ -241,24 +230,22 @@ struct Entry<gl_entry::glPolygonMode> {
     }
 };
 
+// glEnable and glDisable.
+void setCapability(const char *name, GLenum cap, bool on) {
+    outside(name);
+    bool *c = capability(cap);
+    FUZZ_CHECK(c != nullptr, "%s(0x%04X) not expected", name, cap);
+    *c = on;
+}
+
 template <>
 struct Entry<gl_entry::glEnable> {
-    static void call(GLenum cap) {
-        outside("glEnable");
-        bool *c = capability(cap);
-        FUZZ_CHECK(c != nullptr, "glEnable(0x%04X) not expected", cap);
-        *c = true;
-    }
+    static void call(GLenum cap) { setCapability("glEnable", cap, true); }
 };
 
 template <>
 struct Entry<gl_entry::glDisable> {
-    static void call(GLenum cap) {
-        outside("glDisable");
-        bool *c = capability(cap);
-        FUZZ_CHECK(c != nullptr, "glDisable(0x%04X) not expected", cap);
-        *c = false;
-    }
+    static void call(GLenum cap) { setCapability("glDisable", cap, false); }
 };
 
 template <>
@@ -368,7 +355,5 @@ struct Entry<gl_entry::glEnd> {
 
 }  // namespace recgl
 
-#define RECGL_DEFINE(result, name, params, args, enums) \
-    extern "C" result name params { return recgl::Entry<gl_entry::name>::call args; }
-GRIDFONT_GL_ENTRY_POINTS(RECGL_DEFINE)
-#undef RECGL_DEFINE
+#define GRIDFONT_GL_LAYER recgl::Entry
+GRIDFONT_GL_ENTRY_POINTS(GRIDFONT_GL_DEFINE_ENTRY_POINT)

@@ -165,9 +165,5 @@ struct Stub<gl_entry::glColor4fv> {
 
 }  // namespace nullgl
 
-#define NULLGL_DEFINE(result, name, params, args, enums)                  \
-    extern "C" __attribute__((noinline, used, visibility("default"))) result name params { \
-        return nullgl::Stub<gl_entry::name>::call args;                   \
-    }
-GRIDFONT_GL_ENTRY_POINTS(NULLGL_DEFINE)
-#undef NULLGL_DEFINE
+#define GRIDFONT_GL_LAYER nullgl::Stub
+GRIDFONT_GL_ENTRY_POINTS(GRIDFONT_GL_DEFINE_ENTRY_POINT)

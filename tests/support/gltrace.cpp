@@ -477,7 +477,5 @@ struct Entry<gl_entry::glColor4fv> {
 
 }  // namespace gltrace
 
-#define GLTRACE_DEFINE(result, name, params, args, enums) \
-    extern "C" result name params { return gltrace::Entry<gl_entry::name>::call args; }
-GRIDFONT_GL_ENTRY_POINTS(GLTRACE_DEFINE)
-#undef GLTRACE_DEFINE
+#define GRIDFONT_GL_LAYER gltrace::Entry
+GRIDFONT_GL_ENTRY_POINTS(GRIDFONT_GL_DEFINE_ENTRY_POINT)

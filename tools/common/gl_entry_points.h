@@ -9,13 +9,14 @@
 // <GL/gl.h>; the last column holds the positions of the arguments that take
 // GL enum values (the tracer prints those by name).
 //
-// A layer expands the list with its own X, which defines each entry point
-// with C linkage and hands the call to a class template of the layer,
-// Layer<gl_entry::name>::call(arguments...). The primary template is what
-// the layer does with any entry point; an explicit specialisation holds what
-// it does with one in particular. Adding an entry point is one line here,
-// and a specialisation only in a layer that needs more than its common
-// behaviour.
+// A layer defines a class template whose primary template is what the layer
+// does with any entry point, and explicit specialisations for what it does
+// with one in particular; then it names the template GRIDFONT_GL_LAYER and
+// expands GRIDFONT_GL_ENTRY_POINTS(GRIDFONT_GL_DEFINE_ENTRY_POINT), which
+// defines every entry point with C linkage as
+// GRIDFONT_GL_LAYER<gl_entry::name>::call(arguments...). Adding an entry
+// point is one line here, and a specialisation only in a layer that needs
+// more than its common behaviour.
 #ifndef GRIDFONT_COMMON_GL_ENTRY_POINTS_H
 #define GRIDFONT_COMMON_GL_ENTRY_POINTS_H
 
@@ -72,5 +73,12 @@ namespace gl_entry {
 GRIDFONT_GL_ENTRY_POINTS(GRIDFONT_GL_ENTRY_TAG)
 #undef GRIDFONT_GL_ENTRY_TAG
 }  // namespace gl_entry
+
+// Out of line and exported, as a libGL's entry points are: the library binds
+// to them when it is loaded.
+#define GRIDFONT_GL_DEFINE_ENTRY_POINT(result, fn, params, args, enums)                      \
+    extern "C" __attribute__((noinline, used, visibility("default"))) result fn params { \
+        return GRIDFONT_GL_LAYER<gl_entry::fn>::call args;                              \
+    }
 
 #endif
