@@ -65,6 +65,14 @@ void record(const char *name, std::initializer_list<double> args) {
     store().push_back(std::move(c));
 }
 
+// Records a call together with the values it handed back.
+template <class T>
+void recordWithResults(const char *name, std::initializer_list<double> args, const T *results, int count) {
+    record(name, args);
+    if (results)
+        for (int i = 0; i < count; ++i) store().back().results.push_back(results[i]);
+}
+
 std::uint64_t fnv1a(const unsigned char *p, std::size_t n) {
     std::uint64_t h = 1469598103934665603ull;
     for (std::size_t i = 0; i < n; ++i) {
@@ -349,11 +357,7 @@ struct Entry<gl_entry::glGenTextures> {
         } else if (textures) {
             for (GLsizei i = 0; i < n; ++i) textures[i] = g_nextName++;
         }
-        if (g_recording) {
-            record("glGenTextures", {double(n)});
-            if (textures)
-                for (GLsizei i = 0; i < n; ++i) store().back().results.push_back(textures[i]);
-        }
+        if (g_recording) recordWithResults("glGenTextures", {double(n)}, textures, n);
     }
 };
 
@@ -413,10 +417,7 @@ struct Entry<gl_entry::glGetError> {
         } else if (auto f = real<gl_entry::glGetError>()) {
             e = f();
         }
-        if (g_recording) {
-            record("glGetError", {});
-            store().back().results.push_back(e);
-        }
+        if (g_recording) recordWithResults("glGetError", {}, &e, 1);
         return e;
     }
 };
@@ -433,11 +434,7 @@ struct Entry<gl_entry::glGetIntegerv> {
             const std::size_t count = given > static_cast<std::size_t>(n) ? given : static_cast<std::size_t>(n);
             for (std::size_t i = 0; i < count; ++i) params[i] = i < given ? it->second[i] : 0;
         }
-        if (g_recording) {
-            record("glGetIntegerv", {double(pname)});
-            if (params)
-                for (int i = 0; i < n; ++i) store().back().results.push_back(params[i]);
-        }
+        if (g_recording) recordWithResults("glGetIntegerv", {double(pname)}, params, n);
     }
 };
 
@@ -451,10 +448,7 @@ struct Entry<gl_entry::glIsEnabled> {
             const auto it = answers().find(cap);
             r = (it != answers().end() && !it->second.empty() && it->second[0] != 0) ? GL_TRUE : GL_FALSE;
         }
-        if (g_recording) {
-            record("glIsEnabled", {double(cap)});
-            store().back().results.push_back(r);
-        }
+        if (g_recording) recordWithResults("glIsEnabled", {double(cap)}, &r, 1);
         return r;
     }
 };

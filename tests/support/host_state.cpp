@@ -78,12 +78,17 @@ std::vector<double> ask(const Query &q) {
     return {};
 }
 
-const std::vector<double> &valueOf(const HostSnapshot &s, const std::string &name) {
-    for (const StateValue &v : s)
-        if (v.name == name) return v.v;
+// The value of the query for `pname` (of kind `kind`) in a snapshot taken
+// with kQueries.
+const std::vector<double> &valueOf(const HostSnapshot &s, Kind kind, GLenum pname) {
+    for (std::size_t i = 0; i < sizeof kQueries / sizeof kQueries[0] && i < s.size(); ++i)
+        if (kQueries[i].kind == kind && kQueries[i].pname == pname) return s[i].v;
     static const std::vector<double> kNone(4, 0.0);
     return kNone;
 }
+
+// The capabilities HostState keeps.
+const GLenum kHostCaps[] = {GL_TEXTURE_2D, GL_DEPTH_TEST, GL_LIGHTING, GL_SCISSOR_TEST, GL_BLEND, GL_CULL_FACE};
 
 // Enums by name, everything else as a number.
 std::string describe(const std::vector<double> &v) {
@@ -118,12 +123,8 @@ void applyHostState(const HostState &s) {
     gltrace::Paused p;
     glPolygonMode(GL_FRONT, static_cast<GLenum>(s.polygonFront));
     glPolygonMode(GL_BACK, static_cast<GLenum>(s.polygonBack));
-    setCap(GL_TEXTURE_2D, s.texture2D);
-    setCap(GL_DEPTH_TEST, s.depthTest);
-    setCap(GL_LIGHTING, s.lighting);
-    setCap(GL_SCISSOR_TEST, s.scissorTest);
-    setCap(GL_BLEND, s.blend);
-    setCap(GL_CULL_FACE, s.cullFace);
+    HostState copy = s;
+    for (GLenum cap : kHostCaps) setCap(cap, *capabilityIn(copy, cap));
     glBlendFunc(static_cast<GLenum>(s.blendSrc), static_cast<GLenum>(s.blendDst));
     glMatrixMode(static_cast<GLenum>(s.matrixMode));
     glViewport(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
@@ -131,21 +132,17 @@ void applyHostState(const HostState &s) {
 
 HostState readHostState() {
     const HostSnapshot snapshot = snapshotHostState();
-    auto integer = [&](const char *name, size_t i = 0) { return static_cast<GLint>(valueOf(snapshot, name)[i]); };
-    auto enabled = [&](const char *name) { return valueOf(snapshot, name)[0] != 0; };
+    auto integer = [&](GLenum pname, size_t i = 0) {
+        return static_cast<GLint>(valueOf(snapshot, Kind::Integers, pname)[i]);
+    };
     HostState s;
-    s.polygonFront = integer("GL_POLYGON_MODE", 0);
-    s.polygonBack = integer("GL_POLYGON_MODE", 1);
-    s.texture2D = enabled("GL_TEXTURE_2D");
-    s.depthTest = enabled("GL_DEPTH_TEST");
-    s.lighting = enabled("GL_LIGHTING");
-    s.scissorTest = enabled("GL_SCISSOR_TEST");
-    s.blend = enabled("GL_BLEND");
-    s.cullFace = enabled("GL_CULL_FACE");
-    s.blendSrc = integer("GL_BLEND_SRC");
-    s.blendDst = integer("GL_BLEND_DST");
-    s.matrixMode = integer("GL_MATRIX_MODE");
-    for (size_t i = 0; i < 4; ++i) s.viewport[i] = integer("GL_VIEWPORT", i);
+    s.polygonFront = integer(GL_POLYGON_MODE, 0);
+    s.polygonBack = integer(GL_POLYGON_MODE, 1);
+    for (GLenum cap : kHostCaps) *capabilityIn(s, cap) = valueOf(snapshot, Kind::Enabled, cap)[0] != 0;
+    s.blendSrc = integer(GL_BLEND_SRC);
+    s.blendDst = integer(GL_BLEND_DST);
+    s.matrixMode = integer(GL_MATRIX_MODE);
+    for (size_t i = 0; i < 4; ++i) s.viewport[i] = integer(GL_VIEWPORT, i);
     return s;
 }
 
