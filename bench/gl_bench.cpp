@@ -113,7 +113,7 @@ long litPixels(F draw) {
 
 int main(int argc, char **argv) {
     try {
-        gridfont_support::HeadlessGL gl(kWidth, kHeight);
+        gridfont_common::HeadlessGL gl(kWidth, kHeight);
         if (!gl.ok()) throw std::runtime_error(std::string("no GL context: ") + gl.error());
         glViewport(0, 0, kWidth, kHeight);
         if (fontLoad(tgafiles::byName("rgba256").path.c_str()) != GRIDFONT_OK) throw std::runtime_error("fontLoad failed");

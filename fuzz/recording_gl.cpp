@@ -1,22 +1,15 @@
-// Definitions of the GL entry points libgridfont calls, with the prototypes
-// of <GL/gl.h>. In the libFuzzer build the library is linked statically and
+// Definitions of the GL entry points libgridfont calls (gl_entry_points.h),
+// with the prototypes of <GL/gl.h>. In the libFuzzer build the library is linked statically and
 // binds here at link time; in the replay runners it is the shared library,
 // which finds these in the executable's dynamic symbol table.
 #include "recording_gl.h"
 
 #include "fuzz_util.h"
+#include "gl_entry_points.h"
 
 #include <cstring>
 
 namespace recgl {
-
-bool HostState::operator==(const HostState &o) const {
-    return texture2D == o.texture2D && depthTest == o.depthTest && lighting == o.lighting &&
-           scissorTest == o.scissorTest && blend == o.blend && cullFace == o.cullFace &&
-           polygonFront == o.polygonFront && polygonBack == o.polygonBack &&
-           blendSrc == o.blendSrc && blendDst == o.blendDst && matrixMode == o.matrixMode &&
-           std::memcmp(viewport, o.viewport, sizeof viewport) == 0;
-}
 
 Books &books() {
     static Books b;
@@ -53,18 +46,7 @@ Books &inside(const char *name) {
     return b;
 }
 
-bool *capability(GLenum cap) {
-    HostState &s = books().state;
-    switch (cap) {
-        case GL_TEXTURE_2D: return &s.texture2D;
-        case GL_DEPTH_TEST: return &s.depthTest;
-        case GL_LIGHTING: return &s.lighting;
-        case GL_SCISSOR_TEST: return &s.scissorTest;
-        case GL_BLEND: return &s.blend;
-        case GL_CULL_FACE: return &s.cullFace;
-        default: return nullptr;
-    }
-}
+bool *capability(GLenum cap) { return gridfont_support::capabilityIn(books().state, cap); }
 
 int *stackDepth(GLint mode) {
     Books &b = books();
@@ -101,205 +83,277 @@ int componentsOf(GLenum format) {
     }
 }
 
+// ---- The entry points ------------------------------------------------------
+
+// What an entry point does unless it has a specialisation below: it counts
+// as a call outside glBegin/glEnd and answers nothing.
+template <class E>
+struct Entry {
+    template <class... A>
+    static typename E::Result call(A...) {
+        outside(E::name);
+        return typename E::Result();
+    }
+};
+
+template <>
+struct Entry<gl_entry::glGenTextures> {
+    static void call(GLsizei n, GLuint *textures) {
+        Books &b = outside("glGenTextures");
+        FUZZ_CHECK(n >= 0 && (n == 0 || textures != nullptr), "glGenTextures(%d, %p)", n,
+                   static_cast<void *>(textures));
+        ++b.genTextures;
+        for (GLsizei i = 0; i < n; ++i) textures[i] = b.nextName++;
+    }
+};
+
+template <>
+struct Entry<gl_entry::glDeleteTextures> {
+    static void call(GLsizei n, const GLuint *textures) {
+        Books &b = outside("glDeleteTextures");
+        FUZZ_CHECK(n >= 0 && (n == 0 || textures != nullptr), "glDeleteTextures(%d, %p)", n,
+                   static_cast<const void *>(textures));
+        ++b.deleteTextures;
+    }
+};
+
+template <>
+struct Entry<gl_entry::glGetError> {
+    static GLenum call() {
+        Books &b = outside("glGetError");
+        const GLenum e = b.pendingError;
+        b.pendingError = GL_NO_ERROR;
+        return e;
+    }
+};
+
+template <>
+struct Entry<gl_entry::glBindTexture> {
+    static void call(GLenum target, GLuint texture) {
+        Books &b = outside("glBindTexture");
+        FUZZ_CHECK(target == GL_TEXTURE_2D, "glBindTexture target 0x%04X", target);
+        ++b.binds;
+        b.boundTexture = texture;
+    }
+};
+
+template <>
+struct Entry<gl_entry::glPixelStorei> {
+    static void call(GLenum pname, GLint param) {
+        Books &b = outside("glPixelStorei");
+        if (pname == GL_UNPACK_ALIGNMENT) {
+            FUZZ_CHECK(param == 1 || param == 2 || param == 4 || param == 8, "unpack alignment %d", param);
+            b.unpackAlignment = param;
+        }
+    }
+};
+
+template <>
+struct Entry<gl_entry::glTexParameteri> {
+    static void call(GLenum target, GLenum, GLint) {
+        outside("glTexParameteri");
+        FUZZ_CHECK(target == GL_TEXTURE_2D, "glTexParameteri target 0x%04X", target);
+    }
+};
+
+template <>
+struct Entry<gl_entry::glTexEnvf> {
+    static void call(GLenum target, GLenum, GLfloat) {
+        outside("glTexEnvf");
+        FUZZ_CHECK(target == GL_TEXTURE_ENV, "glTexEnvf target 0x%04X", target);
+    }
+};
+
+template <>
+struct Entry<gl_entry::glTexImage2D> {
+    static void call(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height,
+                     GLint border, GLenum format, GLenum type, const GLvoid *pixels) {
+        Books &b = outside("glTexImage2D");
+        ++b.texImages;
+        TexImage &t = b.lastTexImage;
+        t = {target, level, internalformat, width, height, border, format, type, pixels,
+             b.unpackAlignment, 0, -1, fuzzutil::allocatedSize(pixels)};
+        const int comps = componentsOf(format);
+        FUZZ_CHECK(width >= 0 && height >= 0, "glTexImage2D %d x %d", width, height);
+        if (comps != 0 && type == GL_UNSIGNED_BYTE && pixels != nullptr) {
+            // Rows padded to the unpack alignment, the last row unpadded: what
+            // GL reads. Reading it here lets AddressSanitizer see an upload that
+            // would run past the buffer.
+            const long long row = static_cast<long long>(width) * comps;
+            const long long a = b.unpackAlignment;
+            const long long stride = (row + a - 1) / a * a;
+            t.bytes = height == 0 ? 0 : stride * (height - 1) + row;
+            t.digest = fnv1a(static_cast<const unsigned char *>(pixels), static_cast<std::size_t>(t.bytes));
+        }
+    }
+};
+
+template <>
+struct Entry<gl_entry::glGetIntegerv> {
+    static void call(GLenum pname, GLint *params) {
+        Books &b = outside("glGetIntegerv");
+        ++b.queries;
+        FUZZ_CHECK(params != nullptr, "glGetIntegerv(0x%04X, null)", pname);
+        const HostState &s = b.state;
+        switch (pname) {
+            case GL_VIEWPORT: std::memcpy(params, s.viewport, sizeof s.viewport); break;
+            case GL_POLYGON_MODE: params[0] = s.polygonFront; params[1] = s.polygonBack; break;
+            case GL_MATRIX_MODE: params[0] = s.matrixMode; break;
+            case GL_BLEND_SRC: params[0] = s.blendSrc; break;
+            case GL_BLEND_DST: params[0] = s.blendDst; break;
+            case GL_TEXTURE_BINDING_2D: params[0] = static_cast<GLint>(b.boundTexture); break;
+            default: FUZZ_CHECK(false, "glGetIntegerv(0x%04X) not expected", pname);
+        }
+    }
+};
+
+template <>
+struct Entry<gl_entry::glIsEnabled> {
+    static GLboolean call(GLenum cap) {
+        Books &b = outside("glIsEnabled");
+        ++b.queries;
+        bool *c = capability(cap);
+        FUZZ_CHECK(c != nullptr, "glIsEnabled(0x%04X) not expected", cap);
+        return *c ? GL_TRUE : GL_FALSE;
+    }
+};
+
+template <>
+struct Entry<gl_entry::glPolygonMode> {
+    static void call(GLenum face, GLenum mode) {
+        Books &b = outside("glPolygonMode");
+        FUZZ_CHECK(validPolygonMode(mode), "glPolygonMode mode 0x%04X", mode);
+        if (face == GL_FRONT || face == GL_FRONT_AND_BACK) b.state.polygonFront = static_cast<GLint>(mode);
+        if (face == GL_BACK || face == GL_FRONT_AND_BACK) b.state.polygonBack = static_cast<GLint>(mode);
+        FUZZ_CHECK(face == GL_FRONT || face == GL_BACK || face == GL_FRONT_AND_BACK,
+                   "glPolygonMode face 0x%04X", face);
+    }
+};
+
+// glEnable and glDisable.
+void setCapability(const char *name, GLenum cap, bool on) {
+    outside(name);
+    bool *c = capability(cap);
+    FUZZ_CHECK(c != nullptr, "%s(0x%04X) not expected", name, cap);
+    *c = on;
+}
+
+template <>
+struct Entry<gl_entry::glEnable> {
+    static void call(GLenum cap) { setCapability("glEnable", cap, true); }
+};
+
+template <>
+struct Entry<gl_entry::glDisable> {
+    static void call(GLenum cap) { setCapability("glDisable", cap, false); }
+};
+
+template <>
+struct Entry<gl_entry::glBlendFunc> {
+    static void call(GLenum sfactor, GLenum dfactor) {
+        Books &b = outside("glBlendFunc");
+        FUZZ_CHECK(validBlendFactor(sfactor) && validBlendFactor(dfactor), "glBlendFunc(0x%04X, 0x%04X)",
+                   sfactor, dfactor);
+        b.state.blendSrc = static_cast<GLint>(sfactor);
+        b.state.blendDst = static_cast<GLint>(dfactor);
+    }
+};
+
+template <>
+struct Entry<gl_entry::glMatrixMode> {
+    static void call(GLenum mode) {
+        Books &b = outside("glMatrixMode");
+        FUZZ_CHECK(stackDepth(static_cast<GLint>(mode)) != nullptr, "glMatrixMode(0x%04X)", mode);
+        b.state.matrixMode = static_cast<GLint>(mode);
+    }
+};
+
+template <>
+struct Entry<gl_entry::glPushMatrix> {
+    static void call() {
+        Books &b = outside("glPushMatrix");
+        ++*stackDepth(b.state.matrixMode);
+    }
+};
+
+template <>
+struct Entry<gl_entry::glPopMatrix> {
+    static void call() {
+        Books &b = outside("glPopMatrix");
+        int *depth = stackDepth(b.state.matrixMode);
+        FUZZ_CHECK(*depth > 0, "glPopMatrix on an empty stack (mode 0x%04X)", b.state.matrixMode);
+        --*depth;
+    }
+};
+
+template <>
+struct Entry<gl_entry::glScissor> {
+    static void call(GLint x, GLint y, GLsizei width, GLsizei height) {
+        Books &b = outside("glScissor");
+        if (b.firstScissorAt < 0) b.firstScissorAt = b.calls;
+        ++b.scissors;
+        b.scissor[0] = x;
+        b.scissor[1] = y;
+        b.scissor[2] = width;
+        b.scissor[3] = height;
+    }
+};
+
+template <>
+struct Entry<gl_entry::glColor4fv> {
+    static void call(const GLfloat *v) {
+        // Allowed inside and outside glBegin/glEnd.
+        Books &b = books();
+        ++b.calls;
+        ++b.colors;
+        FUZZ_CHECK(v != nullptr, "glColor4fv(null)");
+        volatile GLfloat sink = v[0] + v[1] + v[2] + v[3];  // GL reads all four
+        (void)sink;
+    }
+};
+
+template <>
+struct Entry<gl_entry::glBegin> {
+    static void call(GLenum mode) {
+        Books &b = outside("glBegin");
+        FUZZ_CHECK(mode == GL_QUADS, "glBegin(0x%04X)", mode);
+        if (b.firstBeginAt < 0) b.firstBeginAt = b.calls;
+        ++b.begins;
+        b.inBegin = true;
+        b.verticesInQuad = 0;
+    }
+};
+
+template <>
+struct Entry<gl_entry::glTexCoord2f> {
+    static void call(GLfloat, GLfloat) { ++inside("glTexCoord2f").texCoords; }
+};
+
+template <>
+struct Entry<gl_entry::glVertex2i> {
+    static void call(GLint x, GLint y) {
+        Books &b = inside("glVertex2i");
+        if (!b.anyVertex || y < b.minY) b.minY = y;
+        if (b.verticesInQuad == 0 && (!b.anyVertex || x > b.maxFirstX)) b.maxFirstX = x;
+        b.anyVertex = true;
+        ++b.vertices;
+        ++b.verticesInQuad;
+    }
+};
+
+template <>
+struct Entry<gl_entry::glEnd> {
+    static void call() {
+        Books &b = inside("glEnd");
+        FUZZ_CHECK(b.verticesInQuad == 4, "a quad of %d vertices", b.verticesInQuad);
+        ++b.ends;
+        b.inBegin = false;
+    }
+};
+
 }  // namespace
 
 }  // namespace recgl
 
-using recgl::Books;
-
-extern "C" {
-
-void glGenTextures(GLsizei n, GLuint *textures) {
-    Books &b = recgl::outside("glGenTextures");
-    FUZZ_CHECK(n >= 0 && (n == 0 || textures != nullptr), "glGenTextures(%d, %p)", n,
-               static_cast<void *>(textures));
-    ++b.genTextures;
-    for (GLsizei i = 0; i < n; ++i) textures[i] = b.nextName++;
-}
-
-void glDeleteTextures(GLsizei n, const GLuint *textures) {
-    Books &b = recgl::outside("glDeleteTextures");
-    FUZZ_CHECK(n >= 0 && (n == 0 || textures != nullptr), "glDeleteTextures(%d, %p)", n,
-               static_cast<const void *>(textures));
-    ++b.deleteTextures;
-}
-
-GLenum glGetError(void) {
-    Books &b = recgl::outside("glGetError");
-    const GLenum e = b.pendingError;
-    b.pendingError = GL_NO_ERROR;
-    return e;
-}
-
-void glBindTexture(GLenum target, GLuint texture) {
-    Books &b = recgl::outside("glBindTexture");
-    FUZZ_CHECK(target == GL_TEXTURE_2D, "glBindTexture target 0x%04X", target);
-    ++b.binds;
-    b.boundTexture = texture;
-}
-
-void glPixelStorei(GLenum pname, GLint param) {
-    Books &b = recgl::outside("glPixelStorei");
-    if (pname == GL_UNPACK_ALIGNMENT) {
-        FUZZ_CHECK(param == 1 || param == 2 || param == 4 || param == 8, "unpack alignment %d", param);
-        b.unpackAlignment = param;
-    }
-}
-
-void glTexParameteri(GLenum target, GLenum, GLint) {
-    recgl::outside("glTexParameteri");
-    FUZZ_CHECK(target == GL_TEXTURE_2D, "glTexParameteri target 0x%04X", target);
-}
-
-void glTexEnvf(GLenum target, GLenum, GLfloat) {
-    recgl::outside("glTexEnvf");
-    FUZZ_CHECK(target == GL_TEXTURE_ENV, "glTexEnvf target 0x%04X", target);
-}
-
-void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height,
-                  GLint border, GLenum format, GLenum type, const void *pixels) {
-    Books &b = recgl::outside("glTexImage2D");
-    ++b.texImages;
-    recgl::TexImage &t = b.lastTexImage;
-    t = {target, level, internalformat, width, height, border, format, type, pixels,
-         b.unpackAlignment, 0, -1, fuzzutil::allocatedSize(pixels)};
-    const int comps = recgl::componentsOf(format);
-    FUZZ_CHECK(width >= 0 && height >= 0, "glTexImage2D %d x %d", width, height);
-    if (comps != 0 && type == GL_UNSIGNED_BYTE && pixels != nullptr) {
-        // Rows padded to the unpack alignment, the last row unpadded: what
-        // GL reads. Reading it here lets AddressSanitizer see an upload that
-        // would run past the buffer.
-        const long long row = static_cast<long long>(width) * comps;
-        const long long a = b.unpackAlignment;
-        const long long stride = (row + a - 1) / a * a;
-        t.bytes = height == 0 ? 0 : stride * (height - 1) + row;
-        t.digest = recgl::fnv1a(static_cast<const unsigned char *>(pixels),
-                                static_cast<std::size_t>(t.bytes));
-    }
-}
-
-void glGetIntegerv(GLenum pname, GLint *params) {
-    Books &b = recgl::outside("glGetIntegerv");
-    ++b.queries;
-    FUZZ_CHECK(params != nullptr, "glGetIntegerv(0x%04X, null)", pname);
-    const recgl::HostState &s = b.state;
-    switch (pname) {
-        case GL_VIEWPORT: std::memcpy(params, s.viewport, sizeof s.viewport); break;
-        case GL_POLYGON_MODE: params[0] = s.polygonFront; params[1] = s.polygonBack; break;
-        case GL_MATRIX_MODE: params[0] = s.matrixMode; break;
-        case GL_BLEND_SRC: params[0] = s.blendSrc; break;
-        case GL_BLEND_DST: params[0] = s.blendDst; break;
-        case GL_TEXTURE_BINDING_2D: params[0] = static_cast<GLint>(b.boundTexture); break;
-        default: FUZZ_CHECK(false, "glGetIntegerv(0x%04X) not expected", pname);
-    }
-}
-
-GLboolean glIsEnabled(GLenum cap) {
-    Books &b = recgl::outside("glIsEnabled");
-    ++b.queries;
-    bool *c = recgl::capability(cap);
-    FUZZ_CHECK(c != nullptr, "glIsEnabled(0x%04X) not expected", cap);
-    return *c ? GL_TRUE : GL_FALSE;
-}
-
-void glPolygonMode(GLenum face, GLenum mode) {
-    Books &b = recgl::outside("glPolygonMode");
-    FUZZ_CHECK(recgl::validPolygonMode(mode), "glPolygonMode mode 0x%04X", mode);
-    if (face == GL_FRONT || face == GL_FRONT_AND_BACK) b.state.polygonFront = static_cast<GLint>(mode);
-    if (face == GL_BACK || face == GL_FRONT_AND_BACK) b.state.polygonBack = static_cast<GLint>(mode);
-    FUZZ_CHECK(face == GL_FRONT || face == GL_BACK || face == GL_FRONT_AND_BACK,
-               "glPolygonMode face 0x%04X", face);
-}
-
-void glEnable(GLenum cap) {
-    recgl::outside("glEnable");
-    bool *c = recgl::capability(cap);
-    FUZZ_CHECK(c != nullptr, "glEnable(0x%04X) not expected", cap);
-    *c = true;
-}
-
-void glDisable(GLenum cap) {
-    recgl::outside("glDisable");
-    bool *c = recgl::capability(cap);
-    FUZZ_CHECK(c != nullptr, "glDisable(0x%04X) not expected", cap);
-    *c = false;
-}
-
-void glBlendFunc(GLenum sfactor, GLenum dfactor) {
-    Books &b = recgl::outside("glBlendFunc");
-    FUZZ_CHECK(recgl::validBlendFactor(sfactor) && recgl::validBlendFactor(dfactor),
-               "glBlendFunc(0x%04X, 0x%04X)", sfactor, dfactor);
-    b.state.blendSrc = static_cast<GLint>(sfactor);
-    b.state.blendDst = static_cast<GLint>(dfactor);
-}
-
-void glMatrixMode(GLenum mode) {
-    Books &b = recgl::outside("glMatrixMode");
-    FUZZ_CHECK(recgl::stackDepth(static_cast<GLint>(mode)) != nullptr, "glMatrixMode(0x%04X)", mode);
-    b.state.matrixMode = static_cast<GLint>(mode);
-}
-
-void glPushMatrix(void) {
-    Books &b = recgl::outside("glPushMatrix");
-    ++*recgl::stackDepth(b.state.matrixMode);
-}
-
-void glPopMatrix(void) {
-    Books &b = recgl::outside("glPopMatrix");
-    int *depth = recgl::stackDepth(b.state.matrixMode);
-    FUZZ_CHECK(*depth > 0, "glPopMatrix on an empty stack (mode 0x%04X)", b.state.matrixMode);
-    --*depth;
-}
-
-void glLoadIdentity(void) { recgl::outside("glLoadIdentity"); }
-
-void glOrtho(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) { recgl::outside("glOrtho"); }
-
-void glScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
-    Books &b = recgl::outside("glScissor");
-    if (b.firstScissorAt < 0) b.firstScissorAt = b.calls;
-    ++b.scissors;
-    b.scissor[0] = x;
-    b.scissor[1] = y;
-    b.scissor[2] = width;
-    b.scissor[3] = height;
-}
-
-void glColor4fv(const GLfloat *v) {
-    // Allowed inside and outside glBegin/glEnd.
-    Books &b = recgl::books();
-    ++b.calls;
-    ++b.colors;
-    FUZZ_CHECK(v != nullptr, "glColor4fv(null)");
-    volatile GLfloat sink = v[0] + v[1] + v[2] + v[3];  // GL reads all four
-    (void)sink;
-}
-
-void glBegin(GLenum mode) {
-    Books &b = recgl::outside("glBegin");
-    FUZZ_CHECK(mode == GL_QUADS, "glBegin(0x%04X)", mode);
-    if (b.firstBeginAt < 0) b.firstBeginAt = b.calls;
-    ++b.begins;
-    b.inBegin = true;
-    b.verticesInQuad = 0;
-}
-
-void glTexCoord2f(GLfloat, GLfloat) { ++recgl::inside("glTexCoord2f").texCoords; }
-
-void glVertex2i(GLint x, GLint y) {
-    Books &b = recgl::inside("glVertex2i");
-    if (!b.anyVertex || y < b.minY) b.minY = y;
-    if (b.verticesInQuad == 0 && (!b.anyVertex || x > b.maxFirstX)) b.maxFirstX = x;
-    b.anyVertex = true;
-    ++b.vertices;
-    ++b.verticesInQuad;
-}
-
-void glEnd(void) {
-    Books &b = recgl::inside("glEnd");
-    FUZZ_CHECK(b.verticesInQuad == 4, "a quad of %d vertices", b.verticesInQuad);
-    ++b.ends;
-    b.inBegin = false;
-}
-
-}  // extern "C"
+#define GRIDFONT_GL_LAYER recgl::Entry
+GRIDFONT_GL_ENTRY_POINTS(GRIDFONT_GL_DEFINE_ENTRY_POINT)

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host_state.h"
+
 // A failed check stops the run with a message; libFuzzer and the replay
 // runner both report the abort together with the input.
 #define FUZZ_CHECK(cond, ...)                                                 \
@@ -32,25 +34,10 @@
 
 namespace recgl {
 
-// The emulated state a host context would have; `reset` puts back the GL
-// defaults (everything off, both faces filled, blend ONE/ZERO, model-view).
-struct HostState {
-    bool texture2D = false;
-    bool depthTest = false;
-    bool lighting = false;
-    bool scissorTest = false;
-    bool blend = false;
-    bool cullFace = false;
-    GLint polygonFront = GL_FILL;
-    GLint polygonBack = GL_FILL;
-    GLint blendSrc = GL_ONE;
-    GLint blendDst = GL_ZERO;
-    GLint matrixMode = GL_MODELVIEW;
-    GLint viewport[4] = {0, 0, 640, 480};
-
-    bool operator==(const HostState &o) const;
-    bool operator!=(const HostState &o) const { return !(*this == o); }
-};
+// The emulated state a host context would have (the tests' HostState);
+// `reset` puts back the GL defaults (everything off, both faces filled,
+// blend ONE/ZERO, model-view).
+using HostState = gridfont_support::HostState;
 
 struct TexImage {
     GLenum target;

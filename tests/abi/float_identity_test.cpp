@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "../strings/trace_glyphs.h"
+#include "trace_quads.h"
 #include "gl_fixture.h"
 #include "gltrace.h"
 #include "gridfont.h"
@@ -20,7 +20,7 @@ static_assert(__FLT_EVAL_METHOD__ == 0, "the reference values need float arithme
 namespace {
 
 using FloatIdentityTest = gridfont_support::LibraryTest;
-using strings_test::bitsOf;
+using gridfont_support::bitsOf;
 
 // n / 255 as x86_64 computes it: n rounded to float, times the float nearest 1/255.
 float component(int n) {
@@ -43,7 +43,7 @@ TEST_F(FloatIdentityTest, ColourTokensMatchFloatArithmetic) {
         char token[64];
         std::snprintf(token, sizeof token, "c(%d %d %d)", n, n, n);
         ASSERT_GT(fontSetColorFromToken(token), 0) << token;
-        EXPECT_EQ(bitsOf(font.foreColor), (strings_test::ColorBits{want, want, want, bitsOf(1.0f)})) << token;
+        EXPECT_EQ(bitsOf(font.foreColor), (gridfont_support::ColorBits{want, want, want, bitsOf(1.0f)})) << token;
         std::snprintf(token, sizeof token, "a(0 0 0 %d)", n);
         ASSERT_GT(fontSetColorFromToken(token), 0) << token;
         EXPECT_EQ(bitsOf(font.foreColor.a), want) << token;

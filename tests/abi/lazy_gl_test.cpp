@@ -67,7 +67,7 @@ int main() {
         fail(std::string("dlopen(libGL.so.1): ") + dlerror());
         return 1;
     }
-    gridfont_support::HeadlessGL context(64, 32);
+    gridfont_common::HeadlessGL context(64, 32);
     if (!context.ok()) {
         fail(std::string("no GL context: ") + context.error());
         return 1;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "c_expect.h"
-#include "c_quads.h"
+#include "expected_calls.h"
+#include "trace_quads.h"
 #include "gl_fixture.h"
 #include "gltrace.h"
 #include "gridfont.h"
@@ -20,14 +20,17 @@
 
 namespace {
 
-using c_render::call;
-using c_render::Quad;
-using c_render::quadsOf;
-using c_render::rgba;
+using render_test::call;
+using gridfont_support::Quad;
+using gridfont_support::quadsOf;
+using gridfont_support::bitsOf;
+using gridfont_support::ColorBits;
 
 constexpr Color4f kFore{0.25f, 0.5f, 0.75f, 1.0f};
 constexpr Color4f kGradient{0.125f, 0.375f, 0.625f, 0.875f};
 constexpr Color4f kShadow{0.0625f, 0.1875f, 0.3125f, 0.5f};
+
+std::array<float, 4> rgba(const Color4f &c) { return {c.r, c.g, c.b, c.a}; }
 
 // ---- Calls ----------------------------------------------------------------
 
@@ -112,11 +115,11 @@ TEST_F(RenderCharTrace, OnlyTheLowEightBitsOfTheCodeSelectTheCell) {
 
 enum class Edge { Fore, Gradient, Shadow };
 
-std::array<float, 4> colourOf(Edge e) {
+ColorBits colourOf(Edge e) {
     switch (e) {
-        case Edge::Fore: return rgba(kFore);
-        case Edge::Gradient: return rgba(kGradient);
-        case Edge::Shadow: return rgba(kShadow);
+        case Edge::Fore: return bitsOf(kFore);
+        case Edge::Gradient: return bitsOf(kGradient);
+        case Edge::Shadow: return bitsOf(kShadow);
     }
     return {};
 }

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "c_quads.h"
+#include "trace_quads.h"
 #include "gl_fixture.h"
 #include "gltrace.h"
 #include "gridfont.h"
 
 namespace {
 
-using c_render::Quad;
+using gridfont_support::Quad;
 
 void measureViaV(int *w, int *h, const char *fmt, ...) GRIDFONT_PRINTF(3, 4);
 void measureViaV(int *w, int *h, const char *fmt, ...) {
@@ -79,7 +79,7 @@ Box drawnBox(const Case &c) {
     {
         gltrace::Scope scope(false);
         fontDrawString(0, 0, c.fmt, c.arg);
-        quads = c_render::quadsOf(gltrace::calls());
+        quads = gridfont_support::quadsOf(gltrace::calls());
     }
     const int64_t left = c.region.on ? c.region.x : 0;
     const int64_t top = c.region.on ? int64_t{c.region.y} : int64_t{c.size};

@@ -2,60 +2,47 @@
 // host state, and the state it leaves behind in GL.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "c_expect.h"
+#include "expected_calls.h"
 #include "gl_fixture.h"
 #include "gltrace.h"
 #include "gridfont.h"
+#include "host_state.h"
 
 namespace {
 
-using c_render::call;
-using gltrace::enumName;
+using render_test::call;
 
-// The part of the GL state the guard saves, sets or restores.
-struct HostState {
-    GLint front = GL_FILL;
-    GLint back = GL_FILL;
-    bool texture2D = false;
-    bool depthTest = false;
-    bool lighting = false;
-    bool scissorTest = false;
-    bool blend = false;
-    GLint blendSrc = GL_ONE;
-    GLint blendDst = GL_ZERO;
-    GLint matrixMode = GL_MODELVIEW;
-
-    bool operator==(const HostState &o) const {
-        return front == o.front && back == o.back && texture2D == o.texture2D &&
-               depthTest == o.depthTest && lighting == o.lighting &&
-               scissorTest == o.scissorTest && blend == o.blend && blendSrc == o.blendSrc &&
-               blendDst == o.blendDst && matrixMode == o.matrixMode;
-    }
-};
-
-std::ostream &operator<<(std::ostream &os, const HostState &s) {
-    return os << "{polygon " << enumName(s.front) << "/" << enumName(s.back)
-              << ", texture2D " << s.texture2D << ", depth " << s.depthTest << ", lighting "
-              << s.lighting << ", scissor " << s.scissorTest << ", blend " << s.blend << " "
-              << enumName(s.blendSrc) << "/" << enumName(s.blendDst) << ", matrix "
-              << enumName(s.matrixMode) << "}";
-}
+using gridfont_support::HostState;
 
 // What the text state is, whatever the host had.
 HostState textStateOver(const HostState &host) {
-    HostState t;
+    HostState t = host;
+    t.polygonFront = t.polygonBack = GL_FILL;
     t.texture2D = t.scissorTest = t.blend = true;
+    t.depthTest = t.lighting = false;
     t.blendSrc = GL_SRC_ALPHA;
     t.blendDst = GL_ONE_MINUS_SRC_ALPHA;
-    t.matrixMode = host.matrixMode;
     return t;
 }
 
-void setCap(GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); }
+// A host state by its polygon modes, the capabilities it has on (the others
+// off), its blend factors and its matrix mode.
+HostState hostWith(GLint front, GLint back, std::initializer_list<GLenum> enabled, GLint blendSrc, GLint blendDst,
+                   GLint matrixMode) {
+    HostState s;
+    s.polygonFront = front;
+    s.polygonBack = back;
+    for (GLenum cap : enabled) *gridfont_support::capabilityIn(s, cap) = true;
+    s.blendSrc = blendSrc;
+    s.blendDst = blendDst;
+    s.matrixMode = matrixMode;
+    return s;
+}
 
 class SetModesTest : public gridfont_support::GLTest {
 protected:
@@ -65,34 +52,11 @@ protected:
     }
 
     // Test code talks to GL outside any recording.
-    static void apply(const HostState &s) {
-        gltrace::Paused p;
-        glPolygonMode(GL_FRONT, static_cast<GLenum>(s.front));
-        glPolygonMode(GL_BACK, static_cast<GLenum>(s.back));
-        setCap(GL_TEXTURE_2D, s.texture2D);
-        setCap(GL_DEPTH_TEST, s.depthTest);
-        setCap(GL_LIGHTING, s.lighting);
-        setCap(GL_SCISSOR_TEST, s.scissorTest);
-        setCap(GL_BLEND, s.blend);
-        glBlendFunc(static_cast<GLenum>(s.blendSrc), static_cast<GLenum>(s.blendDst));
-        glMatrixMode(static_cast<GLenum>(s.matrixMode));
-    }
+    static void apply(const HostState &s) { gridfont_support::applyHostState(s); }
 
     static HostState read() {
+        const HostState s = gridfont_support::readHostState();
         gltrace::Paused p;
-        HostState s;
-        GLint polygon[2] = {0, 0};
-        glGetIntegerv(GL_POLYGON_MODE, polygon);
-        s.front = polygon[0];
-        s.back = polygon[1];
-        s.texture2D = glIsEnabled(GL_TEXTURE_2D) != GL_FALSE;
-        s.depthTest = glIsEnabled(GL_DEPTH_TEST) != GL_FALSE;
-        s.lighting = glIsEnabled(GL_LIGHTING) != GL_FALSE;
-        s.scissorTest = glIsEnabled(GL_SCISSOR_TEST) != GL_FALSE;
-        s.blend = glIsEnabled(GL_BLEND) != GL_FALSE;
-        glGetIntegerv(GL_BLEND_SRC, &s.blendSrc);
-        glGetIntegerv(GL_BLEND_DST, &s.blendDst);
-        glGetIntegerv(GL_MATRIX_MODE, &s.matrixMode);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return s;
     }
@@ -150,45 +114,36 @@ TEST_F(SetModesTest, HostAlreadyInTextStateCostsOnlyQueriesAndTheBlendFunction) 
 }
 
 TEST_F(SetModesTest, OnlyTheFaceThatIsNotFilledIsSwitchedAndPutBack) {
-    HostState host;
-    host.front = GL_LINE;
-    host.back = GL_FILL;
-    apply(host);
+    struct Row {
+        GLint front, back;
+        std::string fill;     // mode 1's one glPolygonMode call
+        std::string restore;  // mode 2's
+    };
+    const Row rows[] = {
+        {GL_LINE, GL_FILL, call("glPolygonMode", {GL_FRONT, GL_FILL}), call("glPolygonMode", {GL_FRONT, GL_LINE})},
+        {GL_FILL, GL_POINT, call("glPolygonMode", {GL_BACK, GL_FILL}), call("glPolygonMode", {GL_BACK, GL_POINT})},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.fill);
+        HostState host;
+        host.polygonFront = row.front;
+        host.polygonBack = row.back;
+        apply(host);
 
-    traced(1);
-    EXPECT_EQ(c_render::linesOf("glPolygonMode"),
-              (std::vector<std::string>{call("glPolygonMode", {GL_FRONT, GL_FILL})}));
-    EXPECT_EQ(read().front, GL_FILL);
-    traced(2);
-    EXPECT_EQ(c_render::linesOf("glPolygonMode"),
-              (std::vector<std::string>{call("glPolygonMode", {GL_FRONT, GL_LINE})}));
-    EXPECT_EQ(read(), host);
-
-    host.front = GL_FILL;
-    host.back = GL_POINT;
-    apply(host);
-    traced(1);
-    EXPECT_EQ(c_render::linesOf("glPolygonMode"),
-              (std::vector<std::string>{call("glPolygonMode", {GL_BACK, GL_FILL})}));
-    traced(2);
-    EXPECT_EQ(c_render::linesOf("glPolygonMode"),
-              (std::vector<std::string>{call("glPolygonMode", {GL_BACK, GL_POINT})}));
-    EXPECT_EQ(read(), host);
+        traced(1);
+        EXPECT_EQ(render_test::linesOf("glPolygonMode"), std::vector<std::string>{row.fill});
+        EXPECT_EQ(read().polygonFront, GL_FILL);
+        EXPECT_EQ(read().polygonBack, GL_FILL);
+        traced(2);
+        EXPECT_EQ(render_test::linesOf("glPolygonMode"), std::vector<std::string>{row.restore});
+        EXPECT_EQ(read(), host);
+    }
 }
 
 TEST_F(SetModesTest, HostStateFarFromTextStateIsSetAndRestoredInOrder) {
     // Front and back differ, and so do the blend factors, so a swap shows.
-    HostState host;
-    host.front = GL_LINE;
-    host.back = GL_POINT;
-    host.texture2D = false;
-    host.depthTest = true;
-    host.lighting = true;
-    host.scissorTest = false;
-    host.blend = false;
-    host.blendSrc = GL_DST_COLOR;
-    host.blendDst = GL_SRC_ALPHA;
-    host.matrixMode = GL_PROJECTION;
+    const HostState host = hostWith(GL_LINE, GL_POINT, {GL_DEPTH_TEST, GL_LIGHTING}, GL_DST_COLOR, GL_SRC_ALPHA,
+                                    GL_PROJECTION);
     apply(host);
 
     EXPECT_EQ(traced(1),
@@ -249,17 +204,7 @@ TEST_P(SetModesStateTest, TextStateWhileDrawingThenTheHostsStateAgain) {
 }
 
 HostState sceneState() {
-    HostState s;
-    s.front = s.back = GL_LINE;
-    s.texture2D = false;
-    s.depthTest = true;
-    s.lighting = true;
-    s.scissorTest = false;
-    s.blend = false;
-    s.blendSrc = GL_ONE;
-    s.blendDst = GL_ZERO;
-    s.matrixMode = GL_PROJECTION;
-    return s;
+    return hostWith(GL_LINE, GL_LINE, {GL_DEPTH_TEST, GL_LIGHTING}, GL_ONE, GL_ZERO, GL_PROJECTION);
 }
 
 HostState textLikeState() {
@@ -271,18 +216,8 @@ HostState textLikeState() {
 }
 
 HostState mixedState() {
-    HostState s;
-    s.front = GL_FILL;
-    s.back = GL_LINE;
-    s.texture2D = true;
-    s.depthTest = false;
-    s.lighting = true;
-    s.scissorTest = true;
-    s.blend = false;
-    s.blendSrc = GL_SRC_ALPHA;
-    s.blendDst = GL_ONE;
-    s.matrixMode = GL_MODELVIEW;
-    return s;
+    return hostWith(GL_FILL, GL_LINE, {GL_TEXTURE_2D, GL_LIGHTING, GL_SCISSOR_TEST}, GL_SRC_ALPHA, GL_ONE,
+                    GL_MODELVIEW);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, SetModesStateTest,

@@ -17,7 +17,7 @@
 #include "grid_fonts.h"
 #include "gridfont.h"
 #include "tga_writer.h"
-#include "../strings/trace_glyphs.h"
+#include "trace_quads.h"
 
 namespace {
 
@@ -166,9 +166,9 @@ TEST_F(SpacingTest, NonSquareCellsKeepTheirProportions) {
             fontDrawString(0, 0, "mW");
             calls = gltrace::calls();
         }
-        const std::vector<strings_test::Quad> quads = strings_test::quadsOf(calls);
+        const std::vector<gridfont_support::Quad> quads = gridfont_support::quadsOf(calls);
         ASSERT_EQ(quads.size(), 2u);
-        for (const strings_test::Quad &q : quads) {
+        for (const gridfont_support::Quad &q : quads) {
             EXPECT_EQ(q.height, 32);
             EXPECT_EQ(q.width, 16) << "mode " << mode;
         }
@@ -285,9 +285,9 @@ TEST_F(SpacingTest, LongLineDoesNotDrift) {
             fontWalkString(line.c_str(), 0, 0, nullptr);  // no right limit
             calls = gltrace::calls();
         }
-        const std::vector<strings_test::Quad> quads = strings_test::quadsOf(calls);
+        const std::vector<gridfont_support::Quad> quads = gridfont_support::quadsOf(calls);
         ASSERT_EQ(quads.size(), 1022u);
-        const strings_test::Quad &first = quads.front(), &last = quads.back();
+        const gridfont_support::Quad &first = quads.front(), &last = quads.back();
         EXPECT_NEAR(last.x - first.x, 1021 * advance, 1.0) << "mode " << mode;
     }
 }

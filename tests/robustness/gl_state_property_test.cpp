@@ -19,6 +19,7 @@
 #include "gl_fixture.h"
 #include "gltrace.h"
 #include "gridfont.h"
+#include "host_state.h"
 #include "tga_writer.h"
 
 namespace {
@@ -36,97 +37,9 @@ long envNumber(const char *name, long fallback) {
 
 // ---- Reading the state --------------------------------------------------
 
-struct Value {
-    std::string name;
-    std::vector<double> v;
-};
-using Snapshot = std::vector<Value>;
-
-struct IntProbe {
-    const char *name;
-    GLenum pname;
-    int count;
-};
-
-const IntProbe kInts[] = {
-    {"GL_POLYGON_MODE", GL_POLYGON_MODE, 2},
-    {"GL_BLEND_SRC", GL_BLEND_SRC, 1},
-    {"GL_BLEND_DST", GL_BLEND_DST, 1},
-    {"GL_MATRIX_MODE", GL_MATRIX_MODE, 1},
-    {"GL_MODELVIEW_STACK_DEPTH", GL_MODELVIEW_STACK_DEPTH, 1},
-    {"GL_PROJECTION_STACK_DEPTH", GL_PROJECTION_STACK_DEPTH, 1},
-    {"GL_TEXTURE_STACK_DEPTH", GL_TEXTURE_STACK_DEPTH, 1},
-    {"GL_VIEWPORT", GL_VIEWPORT, 4},
-    {"GL_SHADE_MODEL", GL_SHADE_MODEL, 1},
-    {"GL_DEPTH_FUNC", GL_DEPTH_FUNC, 1},
-    {"GL_DEPTH_WRITEMASK", GL_DEPTH_WRITEMASK, 1},
-    {"GL_CULL_FACE_MODE", GL_CULL_FACE_MODE, 1},
-    {"GL_FRONT_FACE", GL_FRONT_FACE, 1},
-    {"GL_ALPHA_TEST_FUNC", GL_ALPHA_TEST_FUNC, 1},
-    {"GL_UNPACK_ALIGNMENT", GL_UNPACK_ALIGNMENT, 1},
-    {"GL_ACTIVE_TEXTURE", GL_ACTIVE_TEXTURE, 1},
-};
-
-struct CapProbe {
-    const char *name;
-    GLenum cap;
-};
-
-// The seven the random states set, then a few drawing must not touch either.
-const CapProbe kCaps[] = {
-    {"GL_TEXTURE_2D", GL_TEXTURE_2D},   {"GL_DEPTH_TEST", GL_DEPTH_TEST},
-    {"GL_LIGHTING", GL_LIGHTING},       {"GL_SCISSOR_TEST", GL_SCISSOR_TEST},
-    {"GL_BLEND", GL_BLEND},             {"GL_CULL_FACE", GL_CULL_FACE},
-    {"GL_ALPHA_TEST", GL_ALPHA_TEST},   {"GL_STENCIL_TEST", GL_STENCIL_TEST},
-    {"GL_FOG", GL_FOG},                 {"GL_COLOR_MATERIAL", GL_COLOR_MATERIAL},
-    {"GL_TEXTURE_1D", GL_TEXTURE_1D},   {"GL_POLYGON_OFFSET_FILL", GL_POLYGON_OFFSET_FILL},
-};
-
-struct MatrixProbe {
-    const char *name;
-    GLenum pname;
-};
-
-const MatrixProbe kMatrices[] = {
-    {"GL_MODELVIEW_MATRIX", GL_MODELVIEW_MATRIX},
-    {"GL_PROJECTION_MATRIX", GL_PROJECTION_MATRIX},
-    {"GL_TEXTURE_MATRIX", GL_TEXTURE_MATRIX},
-};
-
-Snapshot snapshot() {
-    gltrace::Paused quiet;
-    Snapshot s;
-    for (const IntProbe &p : kInts) {
-        GLint v[16] = {};
-        glGetIntegerv(p.pname, v);
-        s.push_back({p.name, std::vector<double>(v, v + p.count)});
-    }
-    for (const CapProbe &p : kCaps) s.push_back({p.name, {double(glIsEnabled(p.cap))}});
-    for (const MatrixProbe &p : kMatrices) {
-        GLfloat m[16] = {};
-        glGetFloatv(p.pname, m);
-        s.push_back({p.name, std::vector<double>(m, m + 16)});
-    }
-    GLint env = 0;
-    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
-    s.push_back({"GL_TEXTURE_ENV_MODE", {double(env)}});
-    return s;
-}
-
-// Enums by name, everything else as a number.
-std::string describe(const std::vector<double> &v) {
-    std::ostringstream os;
-    for (size_t i = 0; i < v.size(); ++i) {
-        const std::string name = gltrace::enumName(v[i]);
-        os << (i ? " " : "");
-        if (name.rfind("0x", 0) == 0) {
-            os << v[i];
-        } else {
-            os << name;
-        }
-    }
-    return os.str();
-}
+using gridfont_support::differences;
+using gridfont_support::HostSnapshot;
+using gridfont_support::snapshotHostState;
 
 // The text with its control characters spelled out.
 std::string printable(const std::string &text) {
@@ -147,17 +60,18 @@ std::string printable(const std::string &text) {
     return out;
 }
 
-// One line per value that differs.
-std::string differences(const Snapshot &before, const Snapshot &after) {
-    std::ostringstream os;
-    for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
-        if (before[i].v != after[i].v)
-            os << "  " << before[i].name << ": " << describe(before[i].v) << " -> " << describe(after[i].v) << "\n";
-    }
-    return os.str();
-}
-
 // ---- Making a random host state ------------------------------------------
+
+struct CapName {
+    const char *name;
+    GLenum cap;
+};
+
+const CapName kRandomCaps[] = {
+    {"GL_TEXTURE_2D", GL_TEXTURE_2D},     {"GL_DEPTH_TEST", GL_DEPTH_TEST}, {"GL_LIGHTING", GL_LIGHTING},
+    {"GL_SCISSOR_TEST", GL_SCISSOR_TEST}, {"GL_BLEND", GL_BLEND},           {"GL_CULL_FACE", GL_CULL_FACE},
+    {"GL_ALPHA_TEST", GL_ALPHA_TEST},
+};
 
 const GLenum kPolygonModes[] = {GL_POINT, GL_LINE, GL_FILL};
 const GLenum kMatrixModes[] = {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE};
@@ -195,10 +109,10 @@ void setRandomHostState(Random &r, std::ostream &log) {
     glPolygonMode(GL_FRONT, front);
     glPolygonMode(GL_BACK, back);
     log << "polygon " << gltrace::enumName(front) << "/" << gltrace::enumName(back) << ";";
-    for (int i = 0; i < 7; ++i) {
+    for (const CapName &c : kRandomCaps) {
         const bool on = r.coin();
-        (on ? glEnable : glDisable)(kCaps[i].cap);
-        if (on) log << " " << kCaps[i].name;
+        (on ? glEnable : glDisable)(c.cap);
+        if (on) log << " " << c.name;
     }
     const GLenum src = r.pick(kSrcFactors), dst = r.pick(kDstFactors);
     glBlendFunc(src, dst);
@@ -218,24 +132,6 @@ void setRandomHostState(Random &r, std::ostream &log) {
     log << "; current " << gltrace::enumName(mode);
     const int vx = r.between(0, 100), vy = r.between(0, 100);
     glViewport(vx, vy, r.between(1, 640 - vx), r.between(1, 480 - vy));
-}
-
-// Back to one level on each stack, whatever the iteration pushed.
-void unwindStacks() {
-    gltrace::Paused quiet;
-    const struct {
-        GLenum mode, depth;
-    } stacks[] = {{GL_MODELVIEW, GL_MODELVIEW_STACK_DEPTH},
-                  {GL_PROJECTION, GL_PROJECTION_STACK_DEPTH},
-                  {GL_TEXTURE, GL_TEXTURE_STACK_DEPTH}};
-    for (const auto &s : stacks) {
-        glMatrixMode(s.mode);
-        GLint depth = 1;
-        glGetIntegerv(s.depth, &depth);
-        for (; depth > 1; --depth) glPopMatrix();
-        glLoadIdentity();
-    }
-    glMatrixMode(GL_MODELVIEW);
 }
 
 const char *const kPieces[] = {
@@ -276,7 +172,7 @@ protected:
         }
     }
     void TearDown() override {
-        unwindStacks();
+        gridfont_support::resetMatrixStacks();
         GLTest::TearDown();
     }
 
@@ -290,19 +186,19 @@ TEST_F(GLStatePropertyTest, DrawingLeavesTheHostStateAsItFoundIt) {
     for (long i = 0; i < iterations; ++i) {
         std::ostringstream log;
         setRandomHostState(r, log);
-        const Snapshot before = snapshot();
+        const HostSnapshot before = snapshotHostState();
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "setting the host state: " << log.str();
 
         drawRandomString(r, log);
         const GLenum error = glGetError();
-        const Snapshot after = snapshot();
+        const HostSnapshot after = snapshotHostState();
         const std::string diff = differences(before, after);
         GLint bound = 0;
         {
             gltrace::Paused quiet;
             glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         }
-        unwindStacks();
+        gridfont_support::resetMatrixStacks();  // whatever the iteration pushed
 
         const std::string context = "GRIDFONT_PROPERTY_SEED=" + std::to_string(seed) + ", iteration " +
                                     std::to_string(i) + ": " + log.str();

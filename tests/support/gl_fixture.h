@@ -19,6 +19,8 @@
 
 namespace gridfont_support {
 
+using gridfont_common::HeadlessGL;
+
 constexpr int kContextWidth = 640;
 constexpr int kContextHeight = 480;
 

@@ -1,6 +1,6 @@
-// Definitions of the GL entry points libgridfont calls, with the exact
-// prototypes of <GL/gl.h>. They live in the test executable, which exports
-// them, so the library's undefined gl* symbols bind here.
+// Definitions of the GL entry points libgridfont calls (gl_entry_points.h),
+// with the exact prototypes of <GL/gl.h>. They live in the test executable,
+// which exports them, so the library's undefined gl* symbols bind here.
 #include "gltrace.h"
 
 #include <dlfcn.h>
@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <type_traits>
+
+#include "gl_entry_points.h"
 
 namespace gltrace {
 
@@ -45,24 +48,29 @@ void *lookup(const char *name) {
     return h ? dlsym(h, name) : nullptr;
 }
 
-// One cached pointer per entry point, resolved on first forwarding.
-template <typename F>
-F real(F &cache, const char *name) {
-    if (!cache) cache = reinterpret_cast<F>(lookup(name));
+// The real entry point while forwarding is on, else null. One cached
+// pointer per entry point, resolved on first forwarding.
+template <class E>
+typename E::Pointer real() {
+    static typename E::Pointer cache = nullptr;
+    if (!g_forwarding) return nullptr;
+    if (!cache) cache = reinterpret_cast<typename E::Pointer>(lookup(E::name));
     return cache;
 }
-
-#define GLTRACE_REAL(fn)                                  \
-    ([]() {                                               \
-        static decltype(&::fn) cache = nullptr;           \
-        return gltrace::g_forwarding ? gltrace::real(cache, #fn) : nullptr; \
-    }())
 
 void record(const char *name, std::initializer_list<double> args) {
     Call c;
     c.name = name;
     c.args.assign(args.begin(), args.end());
     store().push_back(std::move(c));
+}
+
+// Records a call together with the values it handed back.
+template <class T>
+void recordWithResults(const char *name, std::initializer_list<double> args, const T *results, int count) {
+    record(name, args);
+    if (results)
+        for (int i = 0; i < count; ++i) store().back().results.push_back(results[i]);
 }
 
 std::uint64_t fnv1a(const unsigned char *p, std::size_t n) {
@@ -159,14 +167,11 @@ const EnumName kEnums[] = {
 
 // Which argument positions of each function hold enums.
 std::vector<int> enumArgs(const std::string &fn) {
-    if (fn == "glBindTexture" || fn == "glPixelStorei" || fn == "glGetIntegerv" ||
-        fn == "glIsEnabled" || fn == "glEnable" || fn == "glDisable" ||
-        fn == "glMatrixMode" || fn == "glBegin")
-        return {0};
-    if (fn == "glTexParameteri" || fn == "glTexEnvf") return {0, 1, 2};
-    if (fn == "glPolygonMode" || fn == "glBlendFunc") return {0, 1};
-    if (fn == "glTexImage2D") return {0, 2, 6, 7};
-    return {};
+#define GLTRACE_ENUM_ARGS(result, name, params, args, enums) {#name, {GRIDFONT_GL_UNPACK enums}},
+    static const std::map<std::string, std::vector<int>> kArgs = {GRIDFONT_GL_ENTRY_POINTS(GLTRACE_ENUM_ARGS)};
+#undef GLTRACE_ENUM_ARGS
+    const auto it = kArgs.find(fn);
+    return it == kArgs.end() ? std::vector<int>() : it->second;
 }
 
 std::string number(double v) {
@@ -326,204 +331,145 @@ Paused::~Paused() {
     g_forwarding = wasForwarding_;
 }
 
+// ---- The entry points ------------------------------------------------------
+
+namespace {
+
+// What an entry point does unless it has a specialisation below: it records
+// its arguments, then calls the real function.
+template <class E>
+struct Entry {
+    template <class... A>
+    static typename E::Result call(A... a) {
+        static_assert((std::is_arithmetic<A>::value && ...),
+                      "an entry point with pointer arguments needs an Entry specialisation");
+        if (g_recording) record(E::name, {static_cast<double>(a)...});
+        if (auto f = real<E>()) return f(a...);
+        return typename E::Result();
+    }
+};
+
+template <>
+struct Entry<gl_entry::glGenTextures> {
+    static void call(GLsizei n, GLuint *textures) {
+        if (auto f = real<gl_entry::glGenTextures>()) {
+            f(n, textures);
+        } else if (textures) {
+            for (GLsizei i = 0; i < n; ++i) textures[i] = g_nextName++;
+        }
+        if (g_recording) recordWithResults("glGenTextures", {double(n)}, textures, n);
+    }
+};
+
+template <>
+struct Entry<gl_entry::glPixelStorei> {
+    static void call(GLenum pname, GLint param) {
+        if (g_recording) record("glPixelStorei", {double(pname), double(param)});
+        if (pname == GL_UNPACK_ALIGNMENT) g_unpackAlignment = param;
+        if (auto f = real<gl_entry::glPixelStorei>()) f(pname, param);
+    }
+};
+
+template <>
+struct Entry<gl_entry::glTexImage2D> {
+    static void call(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height,
+                     GLint border, GLenum format, GLenum type, const GLvoid *pixels) {
+        if (g_recording) {
+            record("glTexImage2D", {double(target), double(level), double(internalformat), double(width),
+                                    double(height), double(border), double(format), double(type)});
+            Call &c = store().back();
+            c.nullData = pixels == nullptr;
+            c.byteCount = pixels ? uploadSize(width, height, format, type) : 0;
+            if (c.byteCount > 0) {
+                const auto *p = static_cast<const unsigned char *>(pixels);
+                c.bytes.assign(p, p + c.byteCount);
+                c.digest = fnv1a(p, static_cast<std::size_t>(c.byteCount));
+            }
+        }
+        if (g_failNextUpload) {
+            g_failNextUpload = false;
+            return;
+        }
+        if (auto f = real<gl_entry::glTexImage2D>())
+            f(target, level, internalformat, width, height, border, format, type, pixels);
+    }
+};
+
+template <>
+struct Entry<gl_entry::glDeleteTextures> {
+    static void call(GLsizei n, const GLuint *textures) {
+        if (g_recording) {
+            record("glDeleteTextures", {double(n)});
+            if (textures)
+                for (GLsizei i = 0; i < n; ++i) store().back().args.push_back(textures[i]);
+        }
+        if (auto f = real<gl_entry::glDeleteTextures>()) f(n, textures);
+    }
+};
+
+template <>
+struct Entry<gl_entry::glGetError> {
+    static GLenum call() {
+        GLenum e = GL_NO_ERROR;
+        if (g_injectedError != GL_NO_ERROR) {
+            e = g_injectedError;
+            g_injectedError = GL_NO_ERROR;
+        } else if (auto f = real<gl_entry::glGetError>()) {
+            e = f();
+        }
+        if (g_recording) recordWithResults("glGetError", {}, &e, 1);
+        return e;
+    }
+};
+
+template <>
+struct Entry<gl_entry::glGetIntegerv> {
+    static void call(GLenum pname, GLint *params) {
+        const int n = valueCount(pname);
+        if (auto f = real<gl_entry::glGetIntegerv>()) {
+            f(pname, params);
+        } else if (params) {
+            const auto it = answers().find(pname);
+            const std::size_t given = it == answers().end() ? 0 : it->second.size();
+            const std::size_t count = given > static_cast<std::size_t>(n) ? given : static_cast<std::size_t>(n);
+            for (std::size_t i = 0; i < count; ++i) params[i] = i < given ? it->second[i] : 0;
+        }
+        if (g_recording) recordWithResults("glGetIntegerv", {double(pname)}, params, n);
+    }
+};
+
+template <>
+struct Entry<gl_entry::glIsEnabled> {
+    static GLboolean call(GLenum cap) {
+        GLboolean r = GL_FALSE;
+        if (auto f = real<gl_entry::glIsEnabled>()) {
+            r = f(cap);
+        } else {
+            const auto it = answers().find(cap);
+            r = (it != answers().end() && !it->second.empty() && it->second[0] != 0) ? GL_TRUE : GL_FALSE;
+        }
+        if (g_recording) recordWithResults("glIsEnabled", {double(cap)}, &r, 1);
+        return r;
+    }
+};
+
+template <>
+struct Entry<gl_entry::glColor4fv> {
+    static void call(const GLfloat *v) {
+        if (g_recording) {
+            if (v)
+                record("glColor4fv", {double(v[0]), double(v[1]), double(v[2]), double(v[3])});
+            else
+                record("glColor4fv", {});
+        }
+        if (!v) return;  // real GL would fault on it; the trace shows it instead
+        if (auto f = real<gl_entry::glColor4fv>()) f(v);
+    }
+};
+
+}  // namespace
+
 }  // namespace gltrace
 
-using gltrace::record;
-using gltrace::g_recording;
-
-extern "C" {
-
-void glGenTextures(GLsizei n, GLuint *textures) {
-    if (auto f = GLTRACE_REAL(glGenTextures)) {
-        f(n, textures);
-    } else if (textures) {
-        for (GLsizei i = 0; i < n; ++i) textures[i] = gltrace::g_nextName++;
-    }
-    if (g_recording) {
-        record("glGenTextures", {double(n)});
-        if (textures)
-            for (GLsizei i = 0; i < n; ++i) gltrace::store().back().results.push_back(textures[i]);
-    }
-}
-
-void glBindTexture(GLenum target, GLuint texture) {
-    if (g_recording) record("glBindTexture", {double(target), double(texture)});
-    if (auto f = GLTRACE_REAL(glBindTexture)) f(target, texture);
-}
-
-void glPixelStorei(GLenum pname, GLint param) {
-    if (g_recording) record("glPixelStorei", {double(pname), double(param)});
-    if (pname == GL_UNPACK_ALIGNMENT) gltrace::g_unpackAlignment = param;
-    if (auto f = GLTRACE_REAL(glPixelStorei)) f(pname, param);
-}
-
-void glTexParameteri(GLenum target, GLenum pname, GLint param) {
-    if (g_recording) record("glTexParameteri", {double(target), double(pname), double(param)});
-    if (auto f = GLTRACE_REAL(glTexParameteri)) f(target, pname, param);
-}
-
-void glTexEnvf(GLenum target, GLenum pname, GLfloat param) {
-    if (g_recording) record("glTexEnvf", {double(target), double(pname), double(param)});
-    if (auto f = GLTRACE_REAL(glTexEnvf)) f(target, pname, param);
-}
-
-void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height,
-                  GLint border, GLenum format, GLenum type, const GLvoid *pixels) {
-    if (g_recording) {
-        record("glTexImage2D", {double(target), double(level), double(internalformat), double(width),
-                                double(height), double(border), double(format), double(type)});
-        gltrace::Call &c = gltrace::store().back();
-        c.nullData = pixels == nullptr;
-        c.byteCount = pixels ? gltrace::uploadSize(width, height, format, type) : 0;
-        if (c.byteCount > 0) {
-            const auto *p = static_cast<const unsigned char *>(pixels);
-            c.bytes.assign(p, p + c.byteCount);
-            c.digest = gltrace::fnv1a(p, static_cast<std::size_t>(c.byteCount));
-        }
-    }
-    if (gltrace::g_failNextUpload) {
-        gltrace::g_failNextUpload = false;
-        return;
-    }
-    if (auto f = GLTRACE_REAL(glTexImage2D))
-        f(target, level, internalformat, width, height, border, format, type, pixels);
-}
-
-void glDeleteTextures(GLsizei n, const GLuint *textures) {
-    if (g_recording) {
-        record("glDeleteTextures", {double(n)});
-        if (textures)
-            for (GLsizei i = 0; i < n; ++i) gltrace::store().back().args.push_back(textures[i]);
-    }
-    if (auto f = GLTRACE_REAL(glDeleteTextures)) f(n, textures);
-}
-
-GLenum glGetError(void) {
-    GLenum e = GL_NO_ERROR;
-    if (gltrace::g_injectedError != GL_NO_ERROR) {
-        e = gltrace::g_injectedError;
-        gltrace::g_injectedError = GL_NO_ERROR;
-    } else if (auto f = GLTRACE_REAL(glGetError)) {
-        e = f();
-    }
-    if (g_recording) {
-        record("glGetError", {});
-        gltrace::store().back().results.push_back(e);
-    }
-    return e;
-}
-
-void glGetIntegerv(GLenum pname, GLint *params) {
-    const int n = gltrace::valueCount(pname);
-    if (auto f = GLTRACE_REAL(glGetIntegerv)) {
-        f(pname, params);
-    } else if (params) {
-        const auto it = gltrace::answers().find(pname);
-        const std::size_t given = it == gltrace::answers().end() ? 0 : it->second.size();
-        const std::size_t count = given > static_cast<std::size_t>(n) ? given : static_cast<std::size_t>(n);
-        for (std::size_t i = 0; i < count; ++i) params[i] = i < given ? it->second[i] : 0;
-    }
-    if (g_recording) {
-        record("glGetIntegerv", {double(pname)});
-        if (params)
-            for (int i = 0; i < n; ++i) gltrace::store().back().results.push_back(params[i]);
-    }
-}
-
-GLboolean glIsEnabled(GLenum cap) {
-    GLboolean r = GL_FALSE;
-    if (auto f = GLTRACE_REAL(glIsEnabled)) {
-        r = f(cap);
-    } else {
-        const auto it = gltrace::answers().find(cap);
-        r = (it != gltrace::answers().end() && !it->second.empty() && it->second[0] != 0) ? GL_TRUE : GL_FALSE;
-    }
-    if (g_recording) {
-        record("glIsEnabled", {double(cap)});
-        gltrace::store().back().results.push_back(r);
-    }
-    return r;
-}
-
-void glPolygonMode(GLenum face, GLenum mode) {
-    if (g_recording) record("glPolygonMode", {double(face), double(mode)});
-    if (auto f = GLTRACE_REAL(glPolygonMode)) f(face, mode);
-}
-
-void glEnable(GLenum cap) {
-    if (g_recording) record("glEnable", {double(cap)});
-    if (auto f = GLTRACE_REAL(glEnable)) f(cap);
-}
-
-void glDisable(GLenum cap) {
-    if (g_recording) record("glDisable", {double(cap)});
-    if (auto f = GLTRACE_REAL(glDisable)) f(cap);
-}
-
-void glBlendFunc(GLenum sfactor, GLenum dfactor) {
-    if (g_recording) record("glBlendFunc", {double(sfactor), double(dfactor)});
-    if (auto f = GLTRACE_REAL(glBlendFunc)) f(sfactor, dfactor);
-}
-
-void glMatrixMode(GLenum mode) {
-    if (g_recording) record("glMatrixMode", {double(mode)});
-    if (auto f = GLTRACE_REAL(glMatrixMode)) f(mode);
-}
-
-void glColor4fv(const GLfloat *v) {
-    if (g_recording) {
-        if (v)
-            record("glColor4fv", {double(v[0]), double(v[1]), double(v[2]), double(v[3])});
-        else
-            record("glColor4fv", {});
-    }
-    if (!v) return;  // real GL would fault on it; the trace shows it instead
-    if (auto f = GLTRACE_REAL(glColor4fv)) f(v);
-}
-
-void glBegin(GLenum mode) {
-    if (g_recording) record("glBegin", {double(mode)});
-    if (auto f = GLTRACE_REAL(glBegin)) f(mode);
-}
-
-void glTexCoord2f(GLfloat s, GLfloat t) {
-    if (g_recording) record("glTexCoord2f", {double(s), double(t)});
-    if (auto f = GLTRACE_REAL(glTexCoord2f)) f(s, t);
-}
-
-void glVertex2i(GLint x, GLint y) {
-    if (g_recording) record("glVertex2i", {double(x), double(y)});
-    if (auto f = GLTRACE_REAL(glVertex2i)) f(x, y);
-}
-
-void glEnd(void) {
-    if (g_recording) record("glEnd", {});
-    if (auto f = GLTRACE_REAL(glEnd)) f();
-}
-
-void glPushMatrix(void) {
-    if (g_recording) record("glPushMatrix", {});
-    if (auto f = GLTRACE_REAL(glPushMatrix)) f();
-}
-
-void glLoadIdentity(void) {
-    if (g_recording) record("glLoadIdentity", {});
-    if (auto f = GLTRACE_REAL(glLoadIdentity)) f();
-}
-
-void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar) {
-    if (g_recording) record("glOrtho", {left, right, bottom, top, zNear, zFar});
-    if (auto f = GLTRACE_REAL(glOrtho)) f(left, right, bottom, top, zNear, zFar);
-}
-
-void glPopMatrix(void) {
-    if (g_recording) record("glPopMatrix", {});
-    if (auto f = GLTRACE_REAL(glPopMatrix)) f();
-}
-
-void glScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
-    if (g_recording) record("glScissor", {double(x), double(y), double(width), double(height)});
-    if (auto f = GLTRACE_REAL(glScissor)) f(x, y, width, height);
-}
-
-}  // extern "C"
+#define GRIDFONT_GL_LAYER gltrace::Entry
+GRIDFONT_GL_ENTRY_POINTS(GRIDFONT_GL_DEFINE_ENTRY_POINT)

@@ -2,18 +2,21 @@
 
 #include <getopt.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 namespace gridfont_demo {
+
+using gridfont_common::badUsage;
+
 namespace {
 
 constexpr int kMinWidth = 640;
 constexpr int kMinHeight = 480;
 constexpr int kMaxSide = 4096;
 
-bool parseSide(const char *text, std::size_t length, int &value) {
+// One side of "WIDTHxHEIGHT": one to five digits, nothing else.
+bool parseSide(const char *text, int &value) {
+    const std::size_t length = std::strlen(text);
     if (length == 0 || length > 5) return false;
     int v = 0;
     for (std::size_t i = 0; i < length; ++i) {
@@ -22,21 +25,6 @@ bool parseSide(const char *text, std::size_t length, int &value) {
     }
     value = v;
     return true;
-}
-
-// "WIDTHxHEIGHT"
-bool parseSize(const char *text, int &width, int &height) {
-    const char *x = std::strpbrk(text, "xX");
-    if (x == nullptr) return false;
-    return parseSide(text, static_cast<std::size_t>(x - text), width) &&
-           parseSide(x + 1, std::strlen(x + 1), height);
-}
-
-ParseResult bad(std::string message) {
-    ParseResult r;
-    r.status = ParseStatus::BadUsage;
-    r.message = std::move(message);
-    return r;
 }
 
 }  // namespace
@@ -77,23 +65,17 @@ ParseResult parseOptions(int argc, char **argv) {
         case 'f': o.fontPath = optarg; break;
         case kProbe: o.probe = true; break;
         case 's':
-            if (!parseSize(optarg, o.width, o.height))
-                return bad(std::string("size '") + optarg + "' is not of the form WIDTHxHEIGHT, e.g. 800x600");
+            if (!gridfont_common::parsePair(optarg, parseSide, o.width, o.height))
+                return badUsage(std::string("size '") + optarg + "' is not of the form WIDTHxHEIGHT, e.g. 800x600");
             if (o.width < kMinWidth || o.height < kMinHeight || o.width > kMaxSide || o.height > kMaxSide)
-                return bad(std::string("size '") + optarg + "' must be from 640x480 to 4096x4096");
+                return badUsage(std::string("size '") + optarg + "' must be from 640x480 to 4096x4096");
             break;
-        case 'h': result.status = ParseStatus::Help; return result;
-        case ':':
-            return bad("option " + (optopt != 0 ? std::string("-") + static_cast<char>(optopt)
-                                                : std::string(argv[optind - 1])) +
-                       " needs an argument");
-        default:
-            return bad("unknown option " + (optopt != 0 ? std::string("-") + static_cast<char>(optopt)
-                                                        : std::string(argv[optind - 1])));
+        case 'h': result.status = gridfont_common::ParseStatus::Help; return result;
+        default: return gridfont_common::getoptFailure(c, argv);
         }
     }
-    if (optind < argc) return bad(std::string("unexpected argument '") + argv[optind] + "'");
-    if (o.outputPath.empty()) return bad("the output path is empty");
+    if (optind < argc) return badUsage(std::string("unexpected argument '") + argv[optind] + "'");
+    if (o.outputPath.empty()) return badUsage("the output path is empty");
     return result;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "command_line.h"
+
 namespace gridfont_demo {
 
 struct Options {
@@ -15,13 +17,7 @@ struct Options {
     bool probe = false;    // print where the probe text and scene lie
 };
 
-enum class ParseStatus { Run, Help, BadUsage };
-
-struct ParseResult {
-    ParseStatus status = ParseStatus::Run;
-    std::string message;
-    Options options;
-};
+using ParseResult = gridfont_common::ParseResult<Options>;
 
 ParseResult parseOptions(int argc, char **argv);
 void printUsage(std::FILE *out);

@@ -68,15 +68,9 @@ std::vector<std::uint8_t> readPicture(int width, int height) {
 
 int main(int argc, char **argv) {
     const ParseResult parsed = parseOptions(argc, argv);
-    switch (parsed.status) {
-    case ParseStatus::Help: printHelp(stdout); return 0;
-    case ParseStatus::BadUsage:
-        std::fprintf(stderr, "gridfont-demo: %s\n", parsed.message.c_str());
-        printUsage(stderr);
-        std::fputs("Try 'gridfont-demo --help' for more information.\n", stderr);
-        return 2;
-    case ParseStatus::Run: break;
-    }
+    if (const int status = gridfont_common::reportOutcome("gridfont-demo", parsed, printUsage, printHelp);
+        status >= 0)
+        return status;
     const Options &o = parsed.options;
 
     std::string fontPath = o.fontPath;
@@ -92,8 +86,8 @@ int main(int argc, char **argv) {
     // The context lives until the process ends. Tearing it down would make
     // EGL unload the driver, whose remaining allocations then show up under
     // LeakSanitizer without a module name to suppress them by.
-    static gridfont_support::HeadlessGL *const context = new gridfont_support::HeadlessGL(o.width, o.height);
-    const gridfont_support::HeadlessGL &gl = *context;
+    static gridfont_common::HeadlessGL *const context = new gridfont_common::HeadlessGL(o.width, o.height);
+    const gridfont_common::HeadlessGL &gl = *context;
     if (!gl.ok()) return fail(std::string("no headless GL context: ") + gl.error());
 
     const int loaded = fontLoad(fontPath.c_str());

@@ -10,16 +10,9 @@
 int main(int argc, char **argv) {
     using namespace gridfont_make;
     const ParseResult parsed = parseOptions(argc, argv);
-    switch (parsed.status) {
-    case ParseStatus::Help: printHelp(stdout); return 0;
-    case ParseStatus::BadUsage:
-        std::fprintf(stderr, "gridfont-make: %s\n", parsed.message.c_str());
-        printUsage(stderr);
-        std::fputs("Try 'gridfont-make --help' for more information.\n", stderr);
-        return 2;
-    case ParseStatus::BadValue: std::fprintf(stderr, "gridfont-make: %s\n", parsed.message.c_str()); return 2;
-    case ParseStatus::Run: break;
-    }
+    if (const int status = gridfont_common::reportOutcome("gridfont-make", parsed, printUsage, printHelp);
+        status >= 0)
+        return status;
     const Options &o = parsed.options;
 
     GlyphImage image;

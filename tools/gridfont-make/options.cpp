@@ -2,12 +2,14 @@
 
 #include <getopt.h>
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-
 namespace gridfont_make {
+
+using gridfont_common::badUsage;
+using gridfont_common::badValue;
+using gridfont_common::parseInt;
+using gridfont_common::parseLong;
+using gridfont_common::ParseStatus;
+
 namespace {
 
 constexpr int kGlyphs = 256;
@@ -15,46 +17,6 @@ constexpr int kAllowMissing = 0x100;  // a long option without a short one
 constexpr int kMaxImage = 512;
 
 bool isPowerOfTwoImageSide(long long n) { return n >= 2 && n <= kMaxImage && (n & (n - 1)) == 0; }
-
-// A whole decimal number with nothing before or after it.
-bool parseLong(const char *text, long &value) {
-    if (text == nullptr || *text == '\0') return false;
-    char *end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0') return false;
-    value = v;
-    return true;
-}
-
-bool parseInt(const char *text, int &value) {
-    long v = 0;
-    if (!parseLong(text, v) || v < INT_MIN || v > INT_MAX) return false;
-    value = static_cast<int>(v);
-    return true;
-}
-
-// "ROWSxCOLS"; an upper-case X is fine too.
-bool parseGrid(const char *text, int &rows, int &cols) {
-    const char *x = std::strpbrk(text, "xX");
-    if (x == nullptr) return false;
-    const std::string left(text, static_cast<std::size_t>(x - text));
-    return parseInt(left.c_str(), rows) && parseInt(x + 1, cols);
-}
-
-ParseResult badUsage(std::string message) {
-    ParseResult r;
-    r.status = ParseStatus::BadUsage;
-    r.message = std::move(message);
-    return r;
-}
-
-ParseResult badValue(std::string message) {
-    ParseResult r;
-    r.status = ParseStatus::BadValue;
-    r.message = std::move(message);
-    return r;
-}
 
 }  // namespace
 
@@ -127,7 +89,7 @@ ParseResult parseOptions(int argc, char **argv) {
                 return badValue(std::string("cell size '") + optarg + "' is not a whole number");
             break;
         case 'g':
-            if (!parseGrid(optarg, o.rows, o.cols))
+            if (!gridfont_common::parsePair(optarg, parseInt, o.rows, o.cols))
                 return badValue(std::string("grid '") + optarg + "' is not of the form ROWSxCOLS, e.g. 16x16");
             break;
         case 'c':
@@ -145,16 +107,7 @@ ParseResult parseOptions(int argc, char **argv) {
             break;
         case kAllowMissing: o.allowMissing = true; break;
         case 'h': result.status = ParseStatus::Help; return result;
-        case ':': {
-            const std::string name = optopt != 0 ? std::string("-") + static_cast<char>(optopt)
-                                                 : std::string(argv[optind - 1]);
-            return badUsage("option " + name + " needs an argument");
-        }
-        default: {
-            const std::string name = optopt != 0 ? std::string("-") + static_cast<char>(optopt)
-                                                 : std::string(argv[optind - 1]);
-            return badUsage("unknown option " + name);
-        }
+        default: return gridfont_common::getoptFailure(c, argv);
         }
     }
     if (optind >= argc) return badUsage("no font file given");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "code_pages.h"
+#include "command_line.h"
 
 namespace gridfont_make {
 
@@ -21,18 +22,7 @@ struct Options {
     bool allowMissing = false;  // write the font even without A-Z, a-z, 0-9
 };
 
-enum class ParseStatus {
-    Run,       // options are complete and consistent
-    Help,      // --help was given
-    BadUsage,  // unknown option, missing argument: print usage, exit 2
-    BadValue,  // an argument that cannot work: print the message, exit 2
-};
-
-struct ParseResult {
-    ParseStatus status = ParseStatus::Run;
-    std::string message;  // what is wrong, for BadUsage and BadValue
-    Options options;
-};
+using ParseResult = gridfont_common::ParseResult<Options>;
 
 ParseResult parseOptions(int argc, char **argv);
 

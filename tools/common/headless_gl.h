@@ -1,13 +1,13 @@
-// A headless desktop-GL context for tests, the demo and the benchmarks:
+// A headless desktop-GL context for the demo, the benchmarks and the tests:
 // EGL on Mesa's surfaceless platform, an RGBA8 pbuffer with depth and
 // stencil, and a compatibility-profile context so the fixed-function
 // pipeline is there.
-#ifndef GRIDFONT_SUPPORT_HEADLESS_GL_H
-#define GRIDFONT_SUPPORT_HEADLESS_GL_H
+#ifndef GRIDFONT_COMMON_HEADLESS_GL_H
+#define GRIDFONT_COMMON_HEADLESS_GL_H
 
 #include <string>
 
-namespace gridfont_support {
+namespace gridfont_common {
 
 class HeadlessGL {
 public:
@@ -41,6 +41,6 @@ private:
     std::string error_;
 };
 
-}  // namespace gridfont_support
+}  // namespace gridfont_common
 
 #endif

@@ -1,6 +1,7 @@
 // The exported objects at library load, and the four resets.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "gl_fixture.h"
@@ -17,48 +18,73 @@ void expectColor(const Color4f &c, float r, float g, float b, float a, const cha
     EXPECT_EQ(c.a, a) << what;
 }
 
-// The thirteen style fields at their defaults.
+// The thirteen style fields: each one's default, and a value away from it.
+template <class T>
+struct StyleField {
+    const char *name;
+    T FontState::*field;
+    T byDefault;
+    T scrambled;
+};
+
+const StyleField<Color4f> kColorStyle[] = {
+    {"foreColor", &FontState::foreColor, {1.0f, 1.0f, 1.0f, 1.0f}, {0.1f, 0.2f, 0.3f, 0.4f}},
+    {"gradientColor", &FontState::gradientColor, {0.5f, 0.5f, 0.5f, 1.0f}, {0.6f, 0.7f, 0.8f, 0.9f}},
+    {"shadowColor", &FontState::shadowColor, {0.5f, 0.5f, 0.5f, 1.0f}, {-1.0f, 2.0f, 3.0f, 4.0f}},
+};
+
+const StyleField<int32_t> kIntStyle[] = {
+    {"size", &FontState::size, 12, 30},        {"shadow", &FontState::shadow, 0, 1},
+    {"gradient", &FontState::gradient, 0, 7},  {"italics", &FontState::italics, 0, 8},
+    {"bold", &FontState::bold, 0, 1},          {"regionOn", &FontState::regionOn, 0, 1},
+    {"regionX", &FontState::regionX, 0, 10},   {"regionY", &FontState::regionY, 0, 200},
+    {"regionW", &FontState::regionW, 0, 200},  {"regionH", &FontState::regionH, 0, 100},
+};
+
 void expectDefaultStyle() {
-    expectColor(font.foreColor, 1.0f, 1.0f, 1.0f, 1.0f, "foreColor");
-    expectColor(font.gradientColor, 0.5f, 0.5f, 0.5f, 1.0f, "gradientColor");
-    expectColor(font.shadowColor, 0.5f, 0.5f, 0.5f, 1.0f, "shadowColor");
-    EXPECT_EQ(font.size, 12);
-    EXPECT_EQ(font.shadow, 0);
-    EXPECT_EQ(font.gradient, 0);
-    EXPECT_EQ(font.italics, 0);
-    EXPECT_EQ(font.bold, 0);
-    EXPECT_EQ(font.regionOn, 0);
-    EXPECT_EQ(font.regionX, 0);
-    EXPECT_EQ(font.regionY, 0);
-    EXPECT_EQ(font.regionW, 0);
-    EXPECT_EQ(font.regionH, 0);
+    for (const auto &f : kColorStyle) {
+        const Color4f &d = f.byDefault;
+        expectColor(font.*f.field, d.r, d.g, d.b, d.a, f.name);
+    }
+    for (const auto &f : kIntStyle) EXPECT_EQ(font.*f.field, f.byDefault) << f.name;
 }
 
 // Every style field away from its default, by direct writes.
 void scrambleStyle() {
-    font.foreColor = {0.1f, 0.2f, 0.3f, 0.4f};
-    font.gradientColor = {0.6f, 0.7f, 0.8f, 0.9f};
-    font.shadowColor = {-1.0f, 2.0f, 3.0f, 4.0f};
-    font.size = 30;
-    font.shadow = 1;
-    font.gradient = 7;
-    font.italics = 8;
-    font.bold = 1;
-    font.regionOn = 1;
-    font.regionX = 10;
-    font.regionY = 200;
-    font.regionW = 200;
-    font.regionH = 100;
+    for (const auto &f : kColorStyle) font.*f.field = f.scrambled;
+    for (const auto &f : kIntStyle) font.*f.field = f.scrambled;
+}
+
+// The fields of the loaded font, which the resets keep: as the library
+// starts, and as a test sets them.
+struct FontFields {
+    float cellU, cellV;
+    int32_t gridRows, gridCols;
+    uint32_t texture;
+};
+constexpr FontFields kFontAtLoad = {0.0f, 0.0f, 16, 16, 0};
+constexpr FontFields kSomeFont = {0.03125f, 0.125f, 8, 32, 77};
+
+void setFontFields(const FontFields &f) {
+    font.cellU = f.cellU;
+    font.cellV = f.cellV;
+    font.gridRows = f.gridRows;
+    font.gridCols = f.gridCols;
+    font.texture = f.texture;
+}
+
+void expectFontFields(const FontFields &f) {
+    EXPECT_EQ(font.cellU, f.cellU);
+    EXPECT_EQ(font.cellV, f.cellV);
+    EXPECT_EQ(font.gridRows, f.gridRows);
+    EXPECT_EQ(font.gridCols, f.gridCols);
+    EXPECT_EQ(font.texture, f.texture);
 }
 
 // Defined first so that a whole-executable run sees the library untouched.
 TEST_F(StateTest, ObjectsHoldTheirInitialValuesAtLoad) {
     expectDefaultStyle();
-    EXPECT_EQ(font.cellU, 0.0f);
-    EXPECT_EQ(font.cellV, 0.0f);
-    EXPECT_EQ(font.gridRows, 16);
-    EXPECT_EQ(font.gridCols, 16);
-    EXPECT_EQ(font.texture, 0u);
+    expectFontFields(kFontAtLoad);
     expectColor(white, 1.0f, 1.0f, 1.0f, 1.0f, "white");
     expectColor(gray, 0.5f, 0.5f, 0.5f, 1.0f, "gray");
     EXPECT_EQ(texFormat, 0);
@@ -72,11 +98,7 @@ TEST_F(StateTest, ObjectsHoldTheirInitialValuesAtLoad) {
 }
 
 TEST_F(StateTest, ResetRestoresTheStyleAndKeepsTheFont) {
-    font.cellU = 0.03125f;
-    font.cellV = 0.125f;
-    font.gridRows = 8;
-    font.gridCols = 32;
-    font.texture = 77;
+    setFontFields(kSomeFont);
     tPoints[5] = {0.25f, 0.5f};
     texFormat = GL_RGB;
     scrambleStyle();
@@ -84,11 +106,7 @@ TEST_F(StateTest, ResetRestoresTheStyleAndKeepsTheFont) {
     fontReset();
 
     expectDefaultStyle();
-    EXPECT_EQ(font.cellU, 0.03125f);
-    EXPECT_EQ(font.cellV, 0.125f);
-    EXPECT_EQ(font.gridRows, 8);
-    EXPECT_EQ(font.gridCols, 32);
-    EXPECT_EQ(font.texture, 77u);
+    expectFontFields(kSomeFont);
     EXPECT_EQ(tPoints[5].u, 0.25f);
     EXPECT_EQ(tPoints[5].v, 0.5f);
     EXPECT_EQ(texFormat, GL_RGB);

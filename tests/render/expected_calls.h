@@ -1,7 +1,7 @@
 // Expected GL calls written as the tracer prints them, so a mismatch shows
 // up as a readable diff of two call lists.
-#ifndef GRIDFONT_TESTS_RENDER_C_EXPECT_H
-#define GRIDFONT_TESTS_RENDER_C_EXPECT_H
+#ifndef GRIDFONT_TESTS_RENDER_EXPECTED_CALLS_H
+#define GRIDFONT_TESTS_RENDER_EXPECTED_CALLS_H
 
 #include <initializer_list>
 #include <string>
@@ -9,7 +9,7 @@
 
 #include "gltrace.h"
 
-namespace c_render {
+namespace render_test {
 
 inline std::string call(const char *name, std::initializer_list<double> args = {}) {
     gltrace::Call c;
@@ -25,6 +25,6 @@ inline std::vector<std::string> linesOf(const std::string &name) {
     return out;
 }
 
-}  // namespace c_render
+}  // namespace render_test
 
 #endif

@@ -11,13 +11,13 @@
 #include "gl_fixture.h"
 #include "gltrace.h"
 #include "gridfont.h"
-#include "trace_glyphs.h"
+#include "trace_quads.h"
 
 namespace {
 
-using strings_test::bitsOf;
-using strings_test::ColorBits;
-using strings_test::Placed;
+using gridfont_support::bitsOf;
+using gridfont_support::ColorBits;
+using gridfont_support::Placed;
 
 // Colour components as bits: n times the float nearest to 1/255, rounded to float.
 constexpr std::uint32_t k0 = 0x00000000;       // 0
@@ -155,10 +155,10 @@ TEST_P(MarkupTable, DispatcherAndColourParser) {
     EXPECT_EQ(bitsOf(font.foreColor), expectedColor);
     EXPECT_EQ(font.bold, k.bold);
     EXPECT_EQ(font.italics, k.italics);
-    const auto quads = strings_test::quadsOf(gltrace::calls());
+    const auto quads = gridfont_support::quadsOf(gltrace::calls());
     if (k.drawsBackslash) {
         // In the current style: bold (a second copy one pixel right), slanted.
-        EXPECT_EQ(strings_test::placedOf(quads),
+        EXPECT_EQ(gridfont_support::placedOf(quads),
                   (std::vector<Placed>{{'\\', kPenX, kPenY}, {'\\', kPenX + 1, kPenY}}))
             << gltrace::format();
         for (const auto &q : quads) {
@@ -192,7 +192,7 @@ TEST_F(MarkupTest, PenMovesByTheCurrentSize) {
     gltrace::Scope trace(false);
     EXPECT_EQ(fontSlashParser("\\%", &penX, &penY), 0);
     EXPECT_EQ(penX, kPenX);
-    const auto quads = strings_test::quadsOf(gltrace::calls());
+    const auto quads = gridfont_support::quadsOf(gltrace::calls());
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0].code, '\\');
     EXPECT_EQ(quads[0].width, 20);

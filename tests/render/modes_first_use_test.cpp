@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "c_expect.h"
+#include "expected_calls.h"
 #include "gl_fixture.h"
 #include "gltrace.h"
 #include "gridfont.h"
 
 namespace {
 
-using c_render::call;
+using render_test::call;
 
 class SetModesFirstUse : public gridfont_support::LibraryTest {};
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace gridfont_support {
+namespace gridfont_common {
 
 namespace {
 
@@ -131,4 +131,4 @@ const char *HeadlessGL::error() const { return ok_ ? "" : error_.c_str(); }
 int HeadlessGL::width() const { return width_; }
 int HeadlessGL::height() const { return height_; }
 
-}  // namespace gridfont_support
+}  // namespace gridfont_common

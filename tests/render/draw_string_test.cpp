@@ -15,19 +15,23 @@
 #include "gl_fixture.h"
 #include "gltrace.h"
 #include "gridfont.h"
+#include "host_state.h"
 #include "tga_writer.h"
-#include "trace_glyphs.h"
+#include "trace_quads.h"
 
 namespace {
 
 using gridfont_support::cellColor;
-using strings_test::bitsOf;
-using strings_test::ColorBits;
-using strings_test::Placed;
-using strings_test::placedOf;
-using strings_test::quadsOf;
-using strings_test::row;
-using strings_test::scissorsOf;
+using gridfont_support::differences;
+using gridfont_support::HostSnapshot;
+using gridfont_support::snapshotHostState;
+using gridfont_support::bitsOf;
+using gridfont_support::ColorBits;
+using gridfont_support::Placed;
+using gridfont_support::placedOf;
+using gridfont_support::quadsOf;
+using gridfont_support::row;
+using gridfont_support::scissorsOf;
 using Box = std::array<int, 4>;
 using Rgba = std::array<std::uint8_t, 4>;
 
@@ -39,20 +43,11 @@ void drainGLErrors() {
     }
 }
 
-// GL's initial state for everything the tests look at, both matrix stacks
+// GL's initial state for everything the tests look at, every matrix stack
 // back at depth 1.
 void resetHostState() {
+    gridfont_support::resetMatrixStacks();
     gltrace::Paused p;
-    const GLenum stacks[][2] = {{GL_PROJECTION, GL_PROJECTION_STACK_DEPTH},
-                                {GL_MODELVIEW, GL_MODELVIEW_STACK_DEPTH}};
-    for (const auto &s : stacks) {
-        glMatrixMode(s[0]);
-        GLint depth = 1;
-        glGetIntegerv(s[1], &depth);
-        for (; depth > 1; --depth) glPopMatrix();
-        glLoadIdentity();
-    }
-    glMatrixMode(GL_MODELVIEW);
     for (GLenum cap : {GL_TEXTURE_2D, GL_DEPTH_TEST, GL_LIGHTING, GL_SCISSOR_TEST, GL_BLEND, GL_CULL_FACE,
                        GL_ALPHA_TEST})
         glDisable(cap);
@@ -439,47 +434,6 @@ TEST_F(DrawStringTest, ShadowShowsBeyondTheLastCell) {
 
 // ---- The host's GL state ------------------------------------------------------
 
-struct HostState {
-    std::array<GLfloat, 16> projection{}, modelview{};
-    GLint projectionDepth = 0, modelviewDepth = 0;
-    std::array<GLboolean, 7> enabled{};
-    GLint blendSrc = 0, blendDst = 0;
-    std::array<GLint, 2> polygonMode{};
-    GLint matrixMode = 0;
-
-    static HostState read() {
-        gltrace::Paused p;
-        HostState s;
-        glGetFloatv(GL_PROJECTION_MATRIX, s.projection.data());
-        glGetFloatv(GL_MODELVIEW_MATRIX, s.modelview.data());
-        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &s.projectionDepth);
-        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.modelviewDepth);
-        const GLenum caps[] = {GL_TEXTURE_2D, GL_DEPTH_TEST, GL_LIGHTING, GL_SCISSOR_TEST,
-                               GL_BLEND, GL_CULL_FACE, GL_ALPHA_TEST};
-        for (size_t i = 0; i < s.enabled.size(); ++i) s.enabled[i] = glIsEnabled(caps[i]);
-        glGetIntegerv(GL_BLEND_SRC, &s.blendSrc);
-        glGetIntegerv(GL_BLEND_DST, &s.blendDst);
-        glGetIntegerv(GL_POLYGON_MODE, s.polygonMode.data());
-        glGetIntegerv(GL_MATRIX_MODE, &s.matrixMode);
-        return s;
-    }
-    bool operator==(const HostState &o) const {
-        return projection == o.projection && modelview == o.modelview && projectionDepth == o.projectionDepth &&
-               modelviewDepth == o.modelviewDepth && enabled == o.enabled && blendSrc == o.blendSrc &&
-               blendDst == o.blendDst && polygonMode == o.polygonMode && matrixMode == o.matrixMode;
-    }
-};
-
-std::ostream &operator<<(std::ostream &os, const HostState &s) {
-    os << "depths " << s.projectionDepth << "/" << s.modelviewDepth << " enabled";
-    for (GLboolean e : s.enabled) os << ' ' << int(e);
-    os << " blend " << s.blendSrc << "," << s.blendDst << " polygon " << s.polygonMode[0] << ","
-       << s.polygonMode[1] << " matrix mode " << s.matrixMode << " projection[0,5,12] " << s.projection[0] << ","
-       << s.projection[5] << "," << s.projection[12] << " modelview[0,5,14] " << s.modelview[0] << ","
-       << s.modelview[5] << "," << s.modelview[14];
-    return os;
-}
-
 struct HostSetup {
     const char *name;
     void (*apply)();
@@ -532,15 +486,15 @@ TEST_P(HostStateKept, OnlyTheThreeDocumentedLeftovers) {
         GetParam().apply();
     }
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    const HostState before = HostState::read();
+    const HostSnapshot before = snapshotHostState();
 
     fontDrawString(5, 5, "%s", "");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    EXPECT_EQ(HostState::read(), before) << "after an empty text";
+    EXPECT_EQ(differences(before, snapshotHostState()), "") << "after an empty text";
 
     fontDrawString(10, 20, "%s", "ab\\c(255 0 0)c");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    EXPECT_EQ(HostState::read(), before);
+    EXPECT_EQ(differences(before, snapshotHostState()), "");
 
     GLint binding = 0, box[4] = {};
     GLfloat color[4] = {};

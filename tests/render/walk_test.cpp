@@ -13,14 +13,14 @@
 #include "gl_fixture.h"
 #include "gltrace.h"
 #include "gridfont.h"
-#include "trace_glyphs.h"
+#include "trace_quads.h"
 
 namespace {
 
-using strings_test::Placed;
-using strings_test::placedOf;
-using strings_test::row;
-using strings_test::scissorsOf;
+using gridfont_support::Placed;
+using gridfont_support::placedOf;
+using gridfont_support::row;
+using gridfont_support::scissorsOf;
 using Box = std::array<int, 4>;
 
 class WalkTest : public gridfont_support::LibraryTest {
