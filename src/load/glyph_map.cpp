@@ -1,6 +1,4 @@
 // The glyph map: from character code to the texture position of its cell.
-#include <cmath>
-
 #include "float_round.h"
 #include "gl_api.h"
 #include "gridfont.h"
@@ -18,8 +16,9 @@ void fontMakeMap(void) {
     if (rows <= 0 || cols <= 0) return;
 
     using gridfont::rounded;
-    const float cellU = rounded(static_cast<float>(std::pow(static_cast<double>(cols), -1.0)));
-    const float cellV = rounded(static_cast<float>(std::pow(static_cast<double>(rows), -1.0)));
+    // 1/n in double, rounded once to float.
+    const float cellU = rounded(static_cast<float>(1.0 / static_cast<double>(cols)));
+    const float cellV = rounded(static_cast<float>(1.0 / static_cast<double>(rows)));
     font.cellU = cellU;
     font.cellV = cellV;
 
