@@ -202,6 +202,7 @@ struct Entry<gl_entry::glGetIntegerv> {
             case GL_BLEND_SRC: params[0] = s.blendSrc; break;
             case GL_BLEND_DST: params[0] = s.blendDst; break;
             case GL_TEXTURE_BINDING_2D: params[0] = static_cast<GLint>(b.boundTexture); break;
+            case GL_SCISSOR_BOX: std::memcpy(params, b.scissor, sizeof b.scissor); break;
             default: FUZZ_CHECK(false, "glGetIntegerv(0x%04X) not expected", pname);
         }
     }
@@ -212,6 +213,8 @@ struct Entry<gl_entry::glIsEnabled> {
     static GLboolean call(GLenum cap) {
         Books &b = outside("glIsEnabled");
         ++b.queries;
+        // What the batch asks before it leaves quads out: never on here.
+        if (cap == GL_STENCIL_TEST || cap == GL_COLOR_LOGIC_OP) return GL_FALSE;
         bool *c = capability(cap);
         FUZZ_CHECK(c != nullptr, "glIsEnabled(0x%04X) not expected", cap);
         return *c ? GL_TRUE : GL_FALSE;
@@ -326,7 +329,93 @@ struct Entry<gl_entry::glBegin> {
 
 template <>
 struct Entry<gl_entry::glTexCoord2f> {
-    static void call(GLfloat, GLfloat) { ++inside("glTexCoord2f").texCoords; }
+    // Allowed outside glBegin/glEnd too: it sets the current coordinates.
+    static void call(GLfloat, GLfloat) {
+        Books &b = books();
+        ++b.calls;
+        ++b.texCoords;
+    }
+};
+
+// ---- Vertex arrays ----------------------------------------------------------
+
+template <class E, ArrayPointer Books::*Member>
+struct PointerEntry {
+    static void call(GLint size, GLenum type, GLsizei stride, const GLvoid *pointer) {
+        Books &b = outside(E::name);
+        FUZZ_CHECK(size >= 2 && size <= 4 && stride >= 0, "%s(%d, 0x%04X, %d)", E::name, size, type, stride);
+        FUZZ_CHECK(type == GL_INT || type == GL_FLOAT, "%s type 0x%04X", E::name, type);
+        (b.*Member) = ArrayPointer{size, type, stride, pointer};
+    }
+};
+template <>
+struct Entry<gl_entry::glVertexPointer> : PointerEntry<gl_entry::glVertexPointer, &Books::vertexArray> {};
+template <>
+struct Entry<gl_entry::glTexCoordPointer> : PointerEntry<gl_entry::glTexCoordPointer, &Books::texCoordArray> {};
+template <>
+struct Entry<gl_entry::glColorPointer> : PointerEntry<gl_entry::glColorPointer, &Books::colourArray> {};
+
+bool *clientFlag(Books &b, GLenum array) {
+    switch (array) {
+        case GL_VERTEX_ARRAY: return &b.vertexArrayOn;
+        case GL_TEXTURE_COORD_ARRAY: return &b.texCoordArrayOn;
+        case GL_COLOR_ARRAY: return &b.colourArrayOn;
+        default: return nullptr;
+    }
+}
+
+template <class E, bool On>
+struct ClientStateEntry {
+    static void call(GLenum array) {
+        Books &b = outside(E::name);
+        if (bool *flag = clientFlag(b, array)) *flag = On;
+    }
+};
+template <>
+struct Entry<gl_entry::glEnableClientState> : ClientStateEntry<gl_entry::glEnableClientState, true> {};
+template <>
+struct Entry<gl_entry::glDisableClientState> : ClientStateEntry<gl_entry::glDisableClientState, false> {};
+
+template <>
+struct Entry<gl_entry::glPushClientAttrib> {
+    static void call(GLbitfield) { ++outside("glPushClientAttrib").clientDepth; }
+};
+
+template <>
+struct Entry<gl_entry::glPopClientAttrib> {
+    static void call() {
+        Books &b = outside("glPopClientAttrib");
+        FUZZ_CHECK(b.clientDepth > 0, "glPopClientAttrib on an empty stack");
+        --b.clientDepth;
+        b.vertexArrayOn = b.texCoordArrayOn = b.colourArrayOn = false;
+    }
+};
+
+// Reads every vertex a draw takes, so that AddressSanitizer sees a draw
+// that runs past the arrays, and keeps the same books as immediate mode.
+template <>
+struct Entry<gl_entry::glDrawArrays> {
+    static void call(GLenum mode, GLint first, GLsizei count) {
+        Books &b = outside("glDrawArrays");
+        FUZZ_CHECK(mode == GL_QUADS && first >= 0 && count >= 0 && count % 4 == 0, "glDrawArrays(0x%04X, %d, %d)",
+                   mode, first, count);
+        FUZZ_CHECK(b.vertexArrayOn && b.vertexArray.pointer != nullptr, "glDrawArrays without a vertex array");
+        FUZZ_CHECK(b.vertexArray.type == GL_INT && b.vertexArray.size == 2, "vertex array of %d x 0x%04X",
+                   b.vertexArray.size, b.vertexArray.type);
+        ++b.draws;
+        for (GLint i = first; i < first + count; ++i) {
+            GLint xy[2];
+            std::memcpy(xy, static_cast<const unsigned char *>(b.vertexArray.pointer) + 8 * static_cast<std::size_t>(i), sizeof xy);
+            if (!b.anyVertex || xy[1] < b.minY) b.minY = xy[1];
+            if ((i - first) % 4 == 0 && (!b.anyVertex || xy[0] > b.maxFirstX)) b.maxFirstX = xy[0];
+            b.anyVertex = true;
+            ++b.vertices;
+            volatile unsigned char sink = 0;
+            if (b.texCoordArrayOn) sink = static_cast<const unsigned char *>(b.texCoordArray.pointer)[8 * static_cast<std::size_t>(i) + 7];
+            if (b.colourArrayOn) sink = static_cast<const unsigned char *>(b.colourArray.pointer)[16 * static_cast<std::size_t>(i) + 15];
+            (void)sink;
+        }
+    }
 };
 
 template <>

@@ -39,6 +39,13 @@ namespace recgl {
 // blend ONE/ZERO, model-view).
 using HostState = gridfont_support::HostState;
 
+struct ArrayPointer {
+    GLint size = 4;
+    GLenum type = GL_FLOAT;
+    GLsizei stride = 0;
+    const void *pointer = nullptr;
+};
+
 struct TexImage {
     GLenum target;
     GLint level;
@@ -86,6 +93,13 @@ struct Books {
     int modelviewDepth = 0;   // pushes minus pops, per stack
     int projectionDepth = 0;
     int textureDepth = 0;
+
+    // Vertex arrays: what the pointers and enables are, draws made, and the
+    // client attribute stack's depth.
+    ArrayPointer vertexArray, texCoordArray, colourArray;
+    bool vertexArrayOn = false, texCoordArrayOn = false, colourArrayOn = false;
+    long long draws = 0;
+    int clientDepth = 0;
 
     GLint scissor[4] = {0, 0, 0, 0};  // arguments of the last glScissor
     GLuint boundTexture = 0;

@@ -216,6 +216,30 @@ GRIDFONT_API void fontDrawString(int x, int y, const char *fmt, ...) GRIDFONT_PR
 /* fontDrawString with the arguments as a va_list. */
 GRIDFONT_API void fontDrawStringV(int x, int y, const char *fmt, va_list args) GRIDFONT_PRINTF(3, 0);
 /*
+ * Drawing many strings: between fontBeginBatch and fontEndBatch the
+ * fontDrawString / fontDrawStringV calls share one save and restore of the
+ * host's GL state, one projection and one binding of the font texture, and
+ * their quads are drawn with vertex arrays in as few draws as the scissor
+ * boxes allow. Each call keeps its own style (reset after it), markup,
+ * region, spacing and right limit, and the picture is the one the same
+ * calls draw without a batch. Rules: between begin and end the host makes no
+ * GL calls of its own and keeps its viewport; a begin inside a batch is
+ * ignored; an end without a begin makes no GL call; an empty batch makes no
+ * GL call; fontMeasureString and the style and setting calls work as
+ * always; every other call that makes GL calls (the loads, fontDrawChar,
+ * fontRenderChar, fontWalkString, fontSlashParser, the scissor calls) first
+ * draws what is queued; fontSetModes does nothing inside a batch. After
+ * fontEndBatch the host's state is what the same calls leave unbatched, the
+ * client vertex-array state included (saved with glPushClientAttrib: the
+ * client attribute stack needs room for one push). No pointer to the
+ * host's strings is kept. A host with a buffer object bound to
+ * GL_ARRAY_BUFFER, a vertex array object bound or a generic attribute
+ * array enabled gets the batch drawn in immediate mode.
+ */
+GRIDFONT_API void fontBeginBatch(void);
+GRIDFONT_API void fontEndBatch(void);
+
+/*
  * Lay out the text as fontDrawString would, without any GL call, and report
  * the box of the cells it would draw: width from the pen's start to the
  * furthest the pen stands after a drawn glyph (in CELL the right edge of the

@@ -89,7 +89,7 @@ TEST(Exports, DefinedSymbolsAreExactlyTheDocumentedOnes) {
         "fontWalkString", "fontGetCharHits", "fontScissorNormal", "fontScissorTextRegion",
         "fontRenderChar", "fontDrawChar", "fontSlashParser", "fontSetColorFromToken",
         "fontBoldMode", "fontItalicsMode", "fontSetModes",
-        "fontSpacing", "fontGlyphAdvance",
+        "fontSpacing", "fontGlyphAdvance", "fontBeginBatch", "fontEndBatch",
     };
     // Objects with their sizes: the same on both ABIs.
     const std::map<std::string, unsigned long long> objects = {

@@ -16,6 +16,7 @@
 #include "gridfont.h"
 #include "load/glyph_ink.h"
 #include "load/red_blue.h"
+#include "render/batch.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ int loadFont(const char *path, int rows, int cols) {
     const int read = readTga(path, rows, cols, image);
     if (read != GRIDFONT_OK) return read;
 
+    // Text queued in a batch is drawn before the font changes under it.
+    gridfont::flushBatch();
     // Without a current context GL writes no name at all.
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -95,6 +98,7 @@ int fontLoadTGA(const char *path, unsigned int texName) {
     Image image;
     const int read = readTga(path, font.gridRows, font.gridCols, image);
     if (read != GRIDFONT_OK) return read;
+    gridfont::flushBatch();
     const int uploaded = upload(image, texName);
     if (uploaded != GRIDFONT_OK) return uploaded;
     texFormat = static_cast<int32_t>(image.format);

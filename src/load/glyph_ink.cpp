@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 #include "load/red_blue.h"
 
@@ -62,28 +63,58 @@ bool alphaIsEverywhere(const unsigned char *data, size_t pixels, unsigned char a
 }
 
 // Folds the gathered band of stored rows into the cells it crosses. A pixel
-// is ink when one of its bytes in [firstLane, lastLane] is above the threshold.
+// is ink when one of its bytes in [firstLane, lastLane] is above the
+// threshold. With `clearLane` >= 0 (coverage in that byte) it also marks the
+// cells whose coverage, with the columns on either side, is 0 all through
+// the band: candidates for `clear`, once the rows above and below agree.
 struct BandReducer {
     int width, bpp, rows, cols, cellWidth;
     bool topDown, rightToLeft;
     int firstLane, lastLane;
+    int clearLane;
     FontInk *ink;
 
-    void operator()(int band, const unsigned char *acc) const {
+    int code(int band, int storedX) const {
         const int gridRow = topDown ? band : rows - 1 - band;
+        const int upright = rightToLeft ? width - 1 - storedX : storedX;
+        return gridRow * cols + upright / cellWidth;
+    }
+
+    void operator()(int band, const unsigned char *acc) const {
         for (int x = 0; x < width; ++x) {
             const unsigned char *px = acc + x * bpp;
             bool inked = false;
             for (int lane = firstLane; lane <= lastLane; ++lane) inked = inked || px[lane] > kInkThreshold;
             if (!inked) continue;
             const int upright = rightToLeft ? width - 1 - x : x;
-            GlyphInk &g = ink->glyph[gridRow * cols + upright / cellWidth];
+            GlyphInk &g = ink->glyph[code(band, x)];
             const auto column = static_cast<int16_t>(upright % cellWidth);
             if (column < g.left) g.left = column;
             if (column > g.right) g.right = column;
         }
+        if (clearLane < 0) return;
+        for (int x0 = 0; x0 < width; x0 += cellWidth) {
+            bool zero = true;
+            for (int x = x0 - 1; x <= x0 + cellWidth && zero; ++x) zero = acc[((x + width) % width) * bpp + clearLane] == 0;
+            ink->clear[code(band, x0)] = zero;
+        }
     }
 };
+
+// The rows just above and below each candidate cell (as GL_REPEAT wraps
+// them), with the columns on either side: any coverage there and a quad of
+// the cell is not clear after all.
+void confirmClear(const unsigned char *data, int width, int height, const BandReducer &r, int cellHeight) {
+    for (int band = 0; band < r.rows; ++band) {
+        for (int x0 = 0; x0 < width; x0 += r.cellWidth) {
+            bool &clear = r.ink->clear[r.code(band, x0)];
+            for (int y : {band * cellHeight - 1, (band + 1) * cellHeight}) {
+                const unsigned char *row = data + static_cast<size_t>((y + height) % height) * static_cast<size_t>(width) * static_cast<size_t>(r.bpp);
+                for (int x = x0 - 1; x <= x0 + r.cellWidth && clear; ++x) clear = row[((x + width) % width) * r.bpp + r.clearLane] == 0;
+            }
+        }
+    }
+}
 
 enum class Pass { kSwap4, kSwap3, kGatherOnly };
 
@@ -134,10 +165,12 @@ void convertAndFindInk(unsigned char *data, int width, int height, int bpp, bool
     ink.cellHeight = height / rows;
 
     unsigned char pattern[kMaxRowBytes] = {};
-    BandReducer reduce{width, bpp, rows, cols, ink.cellWidth, topDown, rightToLeft, 0, bpp == 1 ? 0 : 2, &ink};
+    BandReducer reduce{width, bpp, rows, cols, ink.cellWidth, topDown, rightToLeft, 0, bpp == 1 ? 0 : 2, -1, &ink};
     if (bpp == 1) {
         // Grey is coverage.
+        reduce.clearLane = 0;
         runPass(data, width, height, 1, ink.cellHeight, Pass::kGatherOnly, pattern, reduce);
+        confirmClear(data, width, height, reduce, ink.cellHeight);
         return;
     }
     if (bpp == 3) {
@@ -152,15 +185,19 @@ void convertAndFindInk(unsigned char *data, int width, int height, int bpp, bool
     // 32 bits: alpha is coverage, gathered on the way through the exchange
     // (it does not move) ...
     BandReducer alpha = reduce;
-    alpha.firstLane = alpha.lastLane = 3;
+    alpha.firstLane = alpha.lastLane = alpha.clearLane = 3;
     runPass(data, width, height, 4, ink.cellHeight, Pass::kSwap4, pattern, alpha);
     // ... unless it is the same everywhere: then it says nothing, and the
     // colours are read against the background instead.
     bool anyEmpty = false, anyInk = false;
     for (const GlyphInk &g : ink.glyph) (g.empty() ? anyEmpty : anyInk) = true;
     const bool maybeConstant = !anyEmpty || !anyInk;
-    if (!maybeConstant || !alphaIsEverywhere(data, pixels, data[3])) return;
+    if (!maybeConstant || !alphaIsEverywhere(data, pixels, data[3])) {
+        confirmClear(data, width, height, alpha, ink.cellHeight);
+        return;
+    }
     for (GlyphInk &g : ink.glyph) g = GlyphInk{INT16_MAX, -1};
+    for (bool &c : ink.clear) c = false;
     unsigned char background[4] = {};
     findBackground(data, width, height, 4, background);
     repeatPixel(pattern, background, width, 4);

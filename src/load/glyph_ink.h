@@ -26,6 +26,11 @@ struct FontInk {
     int cellHeight;
     bool opaqueBackground;  // empty texels paint: the image has no coverage to tell them apart
     GlyphInk glyph[256];
+    // Coverage 0 in the cell and in the ring of texels around it that linear
+    // filtering reaches (wrapping as GL_REPEAT does): a quad of this cell
+    // changes no pixel under the text state's blending. Never set for a
+    // font whose background paints.
+    bool clear[256];
 };
 
 // The ink of the font in use, and a count that moves on with every change.

@@ -5,6 +5,7 @@
 
 #include "gl_api.h"
 #include "gridfont.h"
+#include "render/batch.h"
 #include "render/glyph.h"
 #include "render/scissor.h"
 #include "render/text_buffer.h"
@@ -14,6 +15,11 @@
 void fontDrawStringV(int x, int y, const char *fmt, va_list args) {
     gridfont::TextBuffer buffer;
     gridfont::formatText(buffer, fmt, args);
+    if (gridfont::batchOpen()) {
+        gridfont::batchString(buffer.text, x, y);
+        fontReset();
+        return;
+    }
 
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -31,10 +37,11 @@ void fontDrawString(int x, int y, const char *fmt, ...) {
 }
 
 void fontWalkString(const char *text, int x, int y, const int viewport[4]) {
+    gridfont::flushBatch();
     if (text == nullptr) text = "";
     const int originX = viewport != nullptr ? viewport[0] : 0;
     const int originY = viewport != nullptr ? viewport[1] : 0;
-    gridfont::scissorForText(text, x, y, originX, originY);
+    gridfont::setScissor(gridfont::textBox(text, x, y, originX, originY));
     // The pen starts at the viewport's origin, so the right limit is its width.
     const gridfont::WalkStart start{x, y, viewport != nullptr, viewport != nullptr ? viewport[2] : 0};
     gridfont::walkCells(text, start, [](const gridfont::Cell &cell) {
@@ -52,7 +59,11 @@ int fontGetCharHits(const char *text, int c) {
 }
 
 void fontScissorNormal(int x, int y, int tabFactor, int newlines, int size, int length) {
-    gridfont::scissorCells(x, y, tabFactor, newlines, size, length, 0, 0);
+    gridfont::flushBatch();
+    gridfont::setScissor(gridfont::cellsBox(x, y, tabFactor, newlines, size, length, 0, 0));
 }
 
-void fontScissorTextRegion(void) { glScissor(font.regionX, font.regionY, font.regionW, font.regionH); }
+void fontScissorTextRegion(void) {
+    gridfont::flushBatch();
+    glScissor(font.regionX, font.regionY, font.regionW, font.regionH);
+}

@@ -6,6 +6,7 @@
 #include "float_round.h"
 #include "gridfont.h"
 #include "int_math.h"
+#include "render/batch.h"
 #include "render/glyph.h"
 #include "render/markup.h"
 
@@ -168,6 +169,7 @@ int fontSlashParser(const char *text, int *penX, int *penY) {
         case gridfont::Markup::kEnd:
             return 0;
         case gridfont::Markup::kLiteral:
+            gridfont::flushBatch();
             gridfont::renderChar('\\', *penX, *penY, font.size);
             return 0;
         case gridfont::Markup::kToken:

@@ -16,33 +16,39 @@
 
 namespace gridfont {
 
+// A scissor box in window pixels: x, y, width, height.
+struct Box {
+    int x, y, width, height;
+    bool operator==(const Box &o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
+    bool operator!=(const Box &o) const { return !(*this == o); }
+};
+
 // The cells of a string drawn at (x, y): `length` cells per line times
 // tabFactor, newlines + 1 lines reaching down from the first; `extraW` and
 // `extraH` widen it to the right and upwards.
-inline void scissorCells(int x, int y, int tabFactor, int newlines, int size, int length,
-                         int extraW, int extraH) {
+inline Box cellsBox(int x, int y, int tabFactor, int newlines, int size, int length, int extraW, int extraH) {
     const int bottom = wrapSub(y, wrapMul(size, newlines));
     const int width = satAdd(satMul(satMul(length, size), tabFactor), extraW);
     const int height = satAdd(satMul(size, satAdd(newlines, 1)), extraH);
-    glScissor(x, bottom, width, height);
+    return {x, bottom, width, height};
 }
 
-// The box a walk of `text` from (x, y) clips to, set before the walk: the
+inline void setScissor(const Box &b) { glScissor(b.x, b.y, b.width, b.height); }
+
+// The box a walk of `text` from (x, y) clips to, chosen before the walk: the
 // region, or in normal mode a box from the text's counts with room for the
 // glyphs' overhang. The pen is relative to the viewport, whose window
-// origin is (originX, originY); glScissor takes window coordinates.
-inline void scissorForText(const char *text, int x, int y, int originX, int originY) {
+// origin is (originX, originY); the box is in window coordinates.
+inline Box textBox(const char *text, int x, int y, int originX, int originY) {
     if (font.regionOn) {
-        glScissor(wrapAdd(originX, font.regionX), wrapAdd(originY, font.regionY), font.regionW, font.regionH);
-        return;
+        return {wrapAdd(originX, font.regionX), wrapAdd(originY, font.regionY), font.regionW, font.regionH};
     }
     const TextCounts n = countText(text);
     const Spacing &sp = currentSpacing();
     if (sp.classic) {
         const int tabFactor = n.tabs == 0 ? 1 : satMul(4, n.tabs);
-        scissorCells(wrapAdd(originX, x), wrapAdd(originY, y), tabFactor, n.newlines, font.size, n.length,
-                     kOverhangRight, kOverhangTop);
-        return;
+        return cellsBox(wrapAdd(originX, x), wrapAdd(originY, y), tabFactor, n.newlines, font.size, n.length,
+                        kOverhangRight, kOverhangTop);
     }
     // Every byte takes at most the largest step (a tab five word spaces, or
     // five MONO advances: its byte and four more), and a quad may start left
@@ -51,10 +57,9 @@ inline void scissorForText(const char *text, int x, int y, int originX, int orig
     const int64_t reach = static_cast<int64_t>(sp.maxStep) / (int64_t{1} << kFixedBits) + 1;
     const int64_t cap = int64_t{INT_MAX};
     const int64_t cells = reach > 0 && steps > cap / reach ? cap : steps * reach;
-    const int width = saturate(cells + sp.maxLeft + kOverhangRight);
-    const int height = satAdd(satMul(font.size, satAdd(n.newlines, 1)), kOverhangTop);
-    glScissor(wrapSub(wrapAdd(originX, x), sp.maxLeft), wrapSub(wrapAdd(originY, y), wrapMul(font.size, n.newlines)),
-              width, height);
+    return {wrapSub(wrapAdd(originX, x), sp.maxLeft), wrapSub(wrapAdd(originY, y), wrapMul(font.size, n.newlines)),
+            saturate(cells + sp.maxLeft + kOverhangRight),
+            satAdd(satMul(font.size, satAdd(n.newlines, 1)), kOverhangTop)};
 }
 
 }  // namespace gridfont

@@ -1,6 +1,7 @@
 #include "render/text_pass.h"
 
 #include "gridfont.h"
+#include "render/batch.h"
 
 namespace gridfont {
 namespace {
@@ -85,6 +86,8 @@ void endTextPass() {
 }  // namespace gridfont
 
 void fontSetModes(int mode) {
+    // Inside a batch the saved record holds the host's state for its end.
+    if (gridfont::batchOpen()) return;
     if (mode == gridfont::kModesSaveAndSet) {
         gridfont::saveAndSetTextState();
     } else if (mode == gridfont::kModesRestore) {

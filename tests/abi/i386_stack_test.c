@@ -162,7 +162,22 @@ void glVertex2i(GLint x, GLint y) {
     ++vertices;
 }
 
-static void resetStubs(void) { begins = vertices = texCoords = texImages = 0; }
+/* The batch's vertex arrays: a draw counts its vertices. */
+static int draws = 0, drawnVertices = 0;
+const GLubyte *glGetString(GLenum name) { NOTE_SKEW(); (void)name; return (const GLubyte *)"1.1"; }
+void glGetTexEnviv(GLenum target, GLenum pname, GLint *v) { NOTE_SKEW(); (void)target, (void)pname; *v = GL_MODULATE; }
+void glPushClientAttrib(GLbitfield mask) { NOTE_SKEW(); (void)mask; }
+void glPopClientAttrib(void) { NOTE_SKEW(); }
+void glEnableClientState(GLenum array) { NOTE_SKEW(); (void)array; }
+void glDisableClientState(GLenum array) { NOTE_SKEW(); (void)array; }
+void glVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid *p) { NOTE_SKEW(); (void)size, (void)type, (void)stride, (void)p; }
+void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid *p) { NOTE_SKEW(); (void)size, (void)type, (void)stride, (void)p; }
+void glColorPointer(GLint size, GLenum type, GLsizei stride, const GLvoid *p) { NOTE_SKEW(); (void)size, (void)type, (void)stride, (void)p; }
+void glDrawArrays(GLenum mode, GLint first, GLsizei count) { NOTE_SKEW(); (void)mode, (void)first; ++draws; drawnVertices += count; }
+void glClientActiveTexture(GLenum texture) { NOTE_SKEW(); (void)texture; }
+void glGetVertexAttribiv(GLuint index, GLenum pname, GLint *v) { NOTE_SKEW(); (void)index, (void)pname; *v = 0; }
+
+static void resetStubs(void) { begins = vertices = texCoords = texImages = draws = drawnVertices = 0; }
 
 /* ---- Fixtures ------------------------------------------------------------ */
 
@@ -243,6 +258,17 @@ static void run(uint32_t skew, const char *tga24, const char *tga32) {
     CHECK_EQ(begins, 2 + 3, skew);
     CHECK_EQ(vertexX[0], 6, skew);
     CHECK_EQ(vertexX[4], 5, skew);
+
+    /* Two strings in a batch: one draw of their six quads at the end. */
+    resetStubs();
+    CALL0(skew, fontBeginBatch);
+    CALL(skew, fontDrawString, 0, 0, word("abc"));
+    CALL(skew, fontDrawString, 0, 20, word("def"));
+    CHECK_EQ(draws, 0, skew);
+    CALL0(skew, fontEndBatch);
+    CHECK_EQ(draws, 1, skew);
+    CHECK_EQ(drawnVertices, 24, skew);
+    CHECK_EQ(begins, 0, skew);
 
     int width = -1, height = -1;
     CALL(skew, fontMeasureString, word(&width), word(&height), word("%s\n%s"), word("abc"), word("de"));

@@ -12,6 +12,7 @@
 
 #include "gl_fixture.h"
 #include "gltrace.h"
+#include "grid_fonts.h"
 #include "gridfont.h"
 #include "malloc_counter.h"
 
@@ -78,7 +79,28 @@ TEST_F(NoAllocTest, DrawingAStringUsesNoHeap) {
         {"region", [] { fontRegion(10, 100, 50, 40); },
          [](const std::string &) { fontDrawString(0, 0, "%s", "abcdefghijklmnopqrstuvwxyz\nABCDEFGHIJKLMN"); }},
         {"1500 bytes cut to 1022", [] {}, [](const std::string &t) { fontDrawString(0, 0, "%s", t.c_str()); }},
+        {"proportional, a region", [] { fontSpacing(GRIDFONT_SPACING_PROPORTIONAL); },
+         [](const std::string &) {
+             fontDrawString(10, 20, "Proportional %d", 7);
+             fontRegion(10, 100, 50, 40);
+             fontDrawString(0, 0, "%s", "wrapping in the region\b+bold");
+         }},
+        {"a batch past its queue", [] { fontSpacing(GRIDFONT_SPACING_CELL); },
+         [](const std::string &t) {
+             fontBeginBatch();
+             for (int i = 0; i < 4; ++i) {
+                 fontShadow();
+                 fontDrawString(0, 10 * i, "%s", t.c_str());
+             }
+             fontRegion(10, 100, 50, 40);
+             fontDrawString(0, 0, "%s", "clipped in a region");
+             fontEndBatch();
+         }},
     };
+    // The spacing modes read the ink of a loaded font: load one first.
+    gridfont_support::TempDir dir;
+    const gridfont_support::GridFontShape shape{"grey", 8, 8, gridfont_support::GridFontLook::kGrey};
+    ASSERT_EQ(fontLoad(gridfont_support::gridFontTga(shape).writeTo(dir, "grey.tga").c_str()), GRIDFONT_OK);
     // Each case twice: the first call in the process is counted as well.
     for (int round = 0; round < 2; ++round)
         for (const Case &c : cases) {
@@ -86,6 +108,7 @@ TEST_F(NoAllocTest, DrawingAStringUsesNoHeap) {
             c.style();
             EXPECT_EQ(heapCallsDuring([&] { c.draw(longText); }), 0);
         }
+    fontSpacing(GRIDFONT_SPACING_CELL);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <type_traits>
@@ -159,6 +160,20 @@ const EnumName kEnums[] = {
     {GL_MODELVIEW, "GL_MODELVIEW"},
     {GL_TEXTURE, "GL_TEXTURE"},
     {GL_QUADS, "GL_QUADS"},
+    {GL_INT, "GL_INT"},
+    {GL_FLOAT, "GL_FLOAT"},
+    {GL_VERTEX_ARRAY, "GL_VERTEX_ARRAY"},
+    {GL_TEXTURE_COORD_ARRAY, "GL_TEXTURE_COORD_ARRAY"},
+    {GL_COLOR_ARRAY, "GL_COLOR_ARRAY"},
+    {GL_NORMAL_ARRAY, "GL_NORMAL_ARRAY"},
+    {GL_INDEX_ARRAY, "GL_INDEX_ARRAY"},
+    {GL_EDGE_FLAG_ARRAY, "GL_EDGE_FLAG_ARRAY"},
+    {GL_SECONDARY_COLOR_ARRAY, "GL_SECONDARY_COLOR_ARRAY"},
+    {GL_FOG_COORD_ARRAY, "GL_FOG_COORD_ARRAY"},
+    {GL_TEXTURE0, "GL_TEXTURE0"},
+    {GL_VERSION, "GL_VERSION"},
+    {GL_STENCIL_TEST, "GL_STENCIL_TEST"},
+    {GL_COLOR_LOGIC_OP, "GL_COLOR_LOGIC_OP"},
     {GL_OUT_OF_MEMORY, "GL_OUT_OF_MEMORY"},
     {GL_INVALID_ENUM, "GL_INVALID_ENUM"},
     {GL_INVALID_VALUE, "GL_INVALID_VALUE"},
@@ -453,6 +468,42 @@ struct Entry<gl_entry::glIsEnabled> {
     }
 };
 
+// ---- Vertex arrays: the client state the library sets, so that a draw's
+// vertices can be recorded.
+
+struct ArrayPointer {
+    GLint size = 4;
+    GLenum type = GL_FLOAT;
+    GLsizei stride = 0;
+    const void *pointer = nullptr;
+};
+
+struct ClientArrays {
+    bool vertex = false, texCoord = false, colour = false;
+    ArrayPointer vertexArray, texCoordArray, colourArray;
+    GLenum clientActive = GL_TEXTURE0;
+};
+
+ClientArrays g_client;
+// GL's client attribute stack is 16 deep; a fixed array, so that the
+// tracer allocates nothing where tests count the library's heap calls.
+ClientArrays g_clientStack[16];
+int g_clientDepth = 0;
+GLfloat g_currentColour[4] = {1, 1, 1, 1};
+
+// Component k of element i of an array, as a double.
+double element(const ArrayPointer &a, GLint i, int k) {
+    const int width = a.type == GL_DOUBLE ? 8 : a.type == GL_SHORT ? 2 : 4;
+    const GLsizei stride = a.stride != 0 ? a.stride : a.size * width;
+    const auto *p = static_cast<const unsigned char *>(a.pointer) + static_cast<std::ptrdiff_t>(i) * stride + k * width;
+    switch (a.type) {
+        case GL_INT: { GLint v; std::memcpy(&v, p, sizeof v); return v; }
+        case GL_SHORT: { GLshort v; std::memcpy(&v, p, sizeof v); return v; }
+        case GL_DOUBLE: { GLdouble v; std::memcpy(&v, p, sizeof v); return v; }
+        default: { GLfloat v; std::memcpy(&v, p, sizeof v); return v; }
+    }
+}
+
 template <>
 struct Entry<gl_entry::glColor4fv> {
     static void call(const GLfloat *v) {
@@ -463,7 +514,126 @@ struct Entry<gl_entry::glColor4fv> {
                 record("glColor4fv", {});
         }
         if (!v) return;  // real GL would fault on it; the trace shows it instead
+        std::memcpy(g_currentColour, v, sizeof g_currentColour);
         if (auto f = real<gl_entry::glColor4fv>()) f(v);
+    }
+};
+
+template <class E, ArrayPointer ClientArrays::*Member>
+struct PointerEntry {
+    static void call(GLint size, GLenum type, GLsizei stride, const GLvoid *pointer) {
+        if (g_recording) record(E::name, {double(size), double(type), double(stride)});
+        (g_client.*Member) = ArrayPointer{size, type, stride, pointer};
+        if (auto f = real<E>()) f(size, type, stride, pointer);
+    }
+};
+template <>
+struct Entry<gl_entry::glVertexPointer> : PointerEntry<gl_entry::glVertexPointer, &ClientArrays::vertexArray> {};
+template <>
+struct Entry<gl_entry::glTexCoordPointer> : PointerEntry<gl_entry::glTexCoordPointer, &ClientArrays::texCoordArray> {};
+template <>
+struct Entry<gl_entry::glColorPointer> : PointerEntry<gl_entry::glColorPointer, &ClientArrays::colourArray> {};
+
+bool *clientFlag(GLenum array) {
+    switch (array) {
+        case GL_VERTEX_ARRAY: return &g_client.vertex;
+        case GL_TEXTURE_COORD_ARRAY: return g_client.clientActive == GL_TEXTURE0 ? &g_client.texCoord : nullptr;
+        case GL_COLOR_ARRAY: return &g_client.colour;
+        default: return nullptr;
+    }
+}
+
+template <class E, bool On>
+struct ClientStateEntry {
+    static void call(GLenum array) {
+        if (g_recording) record(E::name, {double(array)});
+        if (bool *flag = clientFlag(array)) *flag = On;
+        if (auto f = real<E>()) f(array);
+    }
+};
+template <>
+struct Entry<gl_entry::glEnableClientState> : ClientStateEntry<gl_entry::glEnableClientState, true> {};
+template <>
+struct Entry<gl_entry::glDisableClientState> : ClientStateEntry<gl_entry::glDisableClientState, false> {};
+
+template <>
+struct Entry<gl_entry::glClientActiveTexture> {
+    static void call(GLenum texture) {
+        if (g_recording) record("glClientActiveTexture", {double(texture)});
+        g_client.clientActive = texture;
+        if (auto f = real<gl_entry::glClientActiveTexture>()) f(texture);
+    }
+};
+
+template <>
+struct Entry<gl_entry::glPushClientAttrib> {
+    static void call(GLbitfield mask) {
+        if (g_recording) record("glPushClientAttrib", {double(mask)});
+        if (g_clientDepth < 16) g_clientStack[g_clientDepth++] = g_client;
+        if (auto f = real<gl_entry::glPushClientAttrib>()) f(mask);
+    }
+};
+
+template <>
+struct Entry<gl_entry::glPopClientAttrib> {
+    static void call() {
+        if (g_recording) record("glPopClientAttrib", {});
+        if (g_clientDepth > 0) g_client = g_clientStack[--g_clientDepth];
+        if (auto f = real<gl_entry::glPopClientAttrib>()) f();
+    }
+};
+
+template <>
+struct Entry<gl_entry::glDrawArrays> {
+    static void call(GLenum mode, GLint first, GLsizei count) {
+        if (g_recording) {
+            record("glDrawArrays", {double(mode), double(first), double(count)});
+            Call &c = store().back();
+            if (g_client.vertex && g_client.vertexArray.pointer != nullptr) {
+                for (GLint i = first; i < first + count; ++i) {
+                    Call::Vertex v{};
+                    v.x = element(g_client.vertexArray, i, 0);
+                    v.y = element(g_client.vertexArray, i, 1);
+                    if (g_client.texCoord && g_client.texCoordArray.pointer != nullptr) {
+                        v.u = static_cast<float>(element(g_client.texCoordArray, i, 0));
+                        v.v = static_cast<float>(element(g_client.texCoordArray, i, 1));
+                    }
+                    for (int k = 0; k < 4; ++k)
+                        v.rgba[k] = g_client.colour && g_client.colourArray.pointer != nullptr
+                                        ? static_cast<float>(element(g_client.colourArray, i, k))
+                                        : g_currentColour[k];
+                    c.vertices.push_back(v);
+                }
+            }
+        }
+        if (auto f = real<gl_entry::glDrawArrays>()) f(mode, first, count);
+    }
+};
+
+// Queries with an array to fill: recorded with what they handed back.
+template <>
+struct Entry<gl_entry::glGetTexEnviv> {
+    static void call(GLenum target, GLenum pname, GLint *params) {
+        if (auto f = real<gl_entry::glGetTexEnviv>()) f(target, pname, params);
+        if (g_recording) recordWithResults("glGetTexEnviv", {double(target), double(pname)}, params, 1);
+    }
+};
+
+template <>
+struct Entry<gl_entry::glGetVertexAttribiv> {
+    static void call(GLuint index, GLenum pname, GLint *params) {
+        if (auto f = real<gl_entry::glGetVertexAttribiv>()) f(index, pname, params);
+        if (g_recording) recordWithResults("glGetVertexAttribiv", {double(index), double(pname)}, params, 1);
+    }
+};
+
+template <>
+struct Entry<gl_entry::glGetString> {
+    static const GLubyte *call(GLenum name) {
+        const GLubyte *s = nullptr;
+        if (auto f = real<gl_entry::glGetString>()) s = f(name);
+        if (g_recording) record("glGetString", {double(name)});
+        return s;
     }
 };
 

@@ -36,6 +36,14 @@ struct Call {
     long long byteCount = 0;
     std::uint64_t digest = 0;
     bool nullData = false;
+    // glDrawArrays only: every vertex drawn, read from the arrays in force
+    // (the current colour where the colour array is off).
+    struct Vertex {
+        double x, y;
+        float u, v;
+        float rgba[4];
+    };
+    std::vector<Vertex> vertices;
 
     // "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT)": the call
     // with its arguments, enums by name, without results.

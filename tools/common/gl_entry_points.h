@@ -4,6 +4,9 @@
 // (fuzz/recording_gl.cpp) and the CPU benchmarks' do-nothing GL
 // (bench/support/null_gl.cpp).
 //
+// The last two are beyond GL 1.1: the library looks them up in the host
+// process by name (dlsym) when the context's version has them.
+//
 // GRIDFONT_GL_ENTRY_POINTS(X) expands X(result, name, (parameters),
 // (arguments), (enum arguments)) once per entry point, with the prototype of
 // <GL/gl.h>; the last column holds the positions of the arguments that take
@@ -55,7 +58,24 @@
       (GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar),  \
       (left, right, bottom, top, zNear, zFar), ())                                                    \
     X(void, glPopMatrix, (void), (), ())                                                              \
-    X(void, glScissor, (GLint x, GLint y, GLsizei width, GLsizei height), (x, y, width, height), ())
+    X(void, glScissor, (GLint x, GLint y, GLsizei width, GLsizei height), (x, y, width, height), ())   \
+    X(const GLubyte *, glGetString, (GLenum name), (name), (0))                                       \
+    X(void, glGetTexEnviv, (GLenum target, GLenum pname, GLint *params), (target, pname, params),     \
+      (0, 1))                                                                                         \
+    X(void, glPushClientAttrib, (GLbitfield mask), (mask), ())                                        \
+    X(void, glPopClientAttrib, (void), (), ())                                                        \
+    X(void, glEnableClientState, (GLenum array), (array), (0))                                        \
+    X(void, glDisableClientState, (GLenum array), (array), (0))                                       \
+    X(void, glVertexPointer, (GLint size, GLenum type, GLsizei stride, const GLvoid *pointer),        \
+      (size, type, stride, pointer), (1))                                                             \
+    X(void, glTexCoordPointer, (GLint size, GLenum type, GLsizei stride, const GLvoid *pointer),      \
+      (size, type, stride, pointer), (1))                                                             \
+    X(void, glColorPointer, (GLint size, GLenum type, GLsizei stride, const GLvoid *pointer),         \
+      (size, type, stride, pointer), (1))                                                             \
+    X(void, glDrawArrays, (GLenum mode, GLint first, GLsizei count), (mode, first, count), (0))       \
+    X(void, glClientActiveTexture, (GLenum texture), (texture), (0))                                  \
+    X(void, glGetVertexAttribiv, (GLuint index, GLenum pname, GLint *params), (index, pname, params), \
+      (1))
 // clang-format on
 
 // A parenthesised column without its parentheses: {GRIDFONT_GL_UNPACK enums}.
