@@ -7,6 +7,8 @@
 #include "fuzz_util.h"
 #include "gl_entry_points.h"
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace recgl {
@@ -400,12 +402,18 @@ struct Entry<gl_entry::glDrawArrays> {
         FUZZ_CHECK(mode == GL_QUADS && first >= 0 && count >= 0 && count % 4 == 0, "glDrawArrays(0x%04X, %d, %d)",
                    mode, first, count);
         FUZZ_CHECK(b.vertexArrayOn && b.vertexArray.pointer != nullptr, "glDrawArrays without a vertex array");
-        FUZZ_CHECK(b.vertexArray.type == GL_INT && b.vertexArray.size == 2, "vertex array of %d x 0x%04X",
+        FUZZ_CHECK(b.vertexArray.type == GL_FLOAT && b.vertexArray.size == 2, "vertex array of %d x 0x%04X",
                    b.vertexArray.size, b.vertexArray.type);
         ++b.draws;
         for (GLint i = first; i < first + count; ++i) {
-            GLint xy[2];
-            std::memcpy(xy, static_cast<const unsigned char *>(b.vertexArray.pointer) + 8 * static_cast<std::size_t>(i), sizeof xy);
+            GLfloat f[2];
+            std::memcpy(f, static_cast<const unsigned char *>(b.vertexArray.pointer) + 8 * static_cast<std::size_t>(i), sizeof f);
+            // As GL would, to whole pixels: the books count in them.
+            auto pixel = [](GLfloat c) {
+                const double d = std::floor(static_cast<double>(c));
+                return d >= 2147483647.0 ? INT_MAX : d <= -2147483648.0 ? INT_MIN : static_cast<GLint>(d);
+            };
+            const GLint xy[2] = {pixel(f[0]), pixel(f[1])};
             if (!b.anyVertex || xy[1] < b.minY) b.minY = xy[1];
             if ((i - first) % 4 == 0 && (!b.anyVertex || xy[0] > b.maxFirstX)) b.maxFirstX = xy[0];
             b.anyVertex = true;

@@ -64,9 +64,9 @@ bool alphaIsEverywhere(const unsigned char *data, size_t pixels, unsigned char a
 
 // Folds the gathered band of stored rows into the cells it crosses. A pixel
 // is ink when one of its bytes in [firstLane, lastLane] is above the
-// threshold. With `clearLane` >= 0 (coverage in that byte) it also marks the
-// cells whose coverage, with the columns on either side, is 0 all through
-// the band: candidates for `clear`, once the rows above and below agree.
+// threshold. With `clearLane` >= 0 (coverage in that byte) it also gathers
+// each cell's cover: the columns, from -1 to the cell width, where the cell
+// or the ring of texels around it has any coverage.
 struct BandReducer {
     int width, bpp, rows, cols, cellWidth;
     bool topDown, rightToLeft;
@@ -93,27 +93,32 @@ struct BandReducer {
             if (column > g.right) g.right = column;
         }
         if (clearLane < 0) return;
-        for (int x0 = 0; x0 < width; x0 += cellWidth) {
-            bool zero = true;
-            for (int x = x0 - 1; x <= x0 + cellWidth && zero; ++x) zero = acc[((x + width) % width) * bpp + clearLane] == 0;
-            ink->clear[code(band, x0)] = zero;
+        for (int x0 = 0; x0 < width; x0 += cellWidth) coverRow(band, x0, acc);
+    }
+
+    // Columns of the cell at stored column x0, and of its ring, with coverage
+    // in `row` (a band's maxima or one row of texels).
+    void coverRow(int band, int x0, const unsigned char *row) const {
+        GlyphInk &g = ink->cover[code(band, x0)];
+        for (int x = x0 - 1; x <= x0 + cellWidth; ++x) {
+            if (row[((x + width) % width) * bpp + clearLane] == 0) continue;
+            const auto column = static_cast<int16_t>(rightToLeft ? x0 + cellWidth - 1 - x : x - x0);
+            if (column < g.left) g.left = column;
+            if (column > g.right) g.right = column;
         }
     }
 };
 
-// The rows just above and below each candidate cell (as GL_REPEAT wraps
-// them), with the columns on either side: any coverage there and a quad of
-// the cell is not clear after all.
-void confirmClear(const unsigned char *data, int width, int height, const BandReducer &r, int cellHeight) {
+// The rows just above and below each cell, as GL_REPEAT wraps them, join its
+// coverage; a cell with none is clear.
+void finishCover(const unsigned char *data, int width, int height, const BandReducer &r, int cellHeight) {
     for (int band = 0; band < r.rows; ++band) {
-        for (int x0 = 0; x0 < width; x0 += r.cellWidth) {
-            bool &clear = r.ink->clear[r.code(band, x0)];
-            for (int y : {band * cellHeight - 1, (band + 1) * cellHeight}) {
-                const unsigned char *row = data + static_cast<size_t>((y + height) % height) * static_cast<size_t>(width) * static_cast<size_t>(r.bpp);
-                for (int x = x0 - 1; x <= x0 + r.cellWidth && clear; ++x) clear = row[((x + width) % width) * r.bpp + r.clearLane] == 0;
-            }
+        for (int y : {band * cellHeight - 1, (band + 1) * cellHeight}) {
+            const unsigned char *row = data + static_cast<size_t>((y + height) % height) * static_cast<size_t>(width) * static_cast<size_t>(r.bpp);
+            for (int x0 = 0; x0 < width; x0 += r.cellWidth) r.coverRow(band, x0, row);
         }
     }
+    for (int c = 0; c < kGlyphs; ++c) r.ink->clear[c] = r.ink->cover[c].empty();
 }
 
 enum class Pass { kSwap4, kSwap3, kGatherOnly };
@@ -154,6 +159,7 @@ void convertAndFindInk(unsigned char *data, int width, int height, int bpp, bool
                        int rows, int cols, FontInk &ink) {
     ink = FontInk{};
     for (GlyphInk &g : ink.glyph) g = GlyphInk{INT16_MAX, -1};
+    for (GlyphInk &g : ink.cover) g = GlyphInk{INT16_MAX, -1};
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (!acceptedGrid(rows, cols) || width < cols || height < rows || width > kMaxSide || height > kMaxSide) {
         // No cells of a whole texel to look into: only the exchange.
@@ -170,7 +176,7 @@ void convertAndFindInk(unsigned char *data, int width, int height, int bpp, bool
         // Grey is coverage.
         reduce.clearLane = 0;
         runPass(data, width, height, 1, ink.cellHeight, Pass::kGatherOnly, pattern, reduce);
-        confirmClear(data, width, height, reduce, ink.cellHeight);
+        finishCover(data, width, height, reduce, ink.cellHeight);
         return;
     }
     if (bpp == 3) {
@@ -193,10 +199,11 @@ void convertAndFindInk(unsigned char *data, int width, int height, int bpp, bool
     for (const GlyphInk &g : ink.glyph) (g.empty() ? anyEmpty : anyInk) = true;
     const bool maybeConstant = !anyEmpty || !anyInk;
     if (!maybeConstant || !alphaIsEverywhere(data, pixels, data[3])) {
-        confirmClear(data, width, height, alpha, ink.cellHeight);
+        finishCover(data, width, height, alpha, ink.cellHeight);
         return;
     }
     for (GlyphInk &g : ink.glyph) g = GlyphInk{INT16_MAX, -1};
+    for (GlyphInk &g : ink.cover) g = GlyphInk{INT16_MAX, -1};
     for (bool &c : ink.clear) c = false;
     unsigned char background[4] = {};
     findBackground(data, width, height, 4, background);

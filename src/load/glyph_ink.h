@@ -31,6 +31,12 @@ struct FontInk {
     // changes no pixel under the text state's blending. Never set for a
     // font whose background paints.
     bool clear[256];
+    // For a font whose background is transparent: the columns, from -1 (the
+    // ring left of the cell) to the cell width (the ring right of it), where
+    // the cell and its ring have any coverage at all (above 0, not the
+    // threshold). Outside them, and a texel's filter reach beyond, a quad of
+    // the cell changes no pixel.
+    GlyphInk cover[256];
 };
 
 // The ink of the font in use, and a count that moves on with every change.

@@ -25,9 +25,11 @@ namespace {
 constexpr int kQuads = 2048;
 constexpr int kVertices = 4 * kQuads;
 
-// The arrays the draws read; the pointers are set once per batch.
+// The arrays the draws read; the pointers are set once per batch. GL takes
+// glVertex2i's integers as floats, so float positions draw the same; they
+// also let a quad cut down to its glyph's coverage keep fractional edges.
 struct Queue {
-    GLint position[kVertices][2];
+    GLfloat position[kVertices][2];
     GLfloat texCoord[kVertices][2];
     GLfloat colour[kVertices][4];
     int quads;
@@ -52,7 +54,7 @@ struct Batch {
     bool open;
     bool started;        // the text pass is set up
     bool arrays;         // drawing with vertex arrays; otherwise in immediate mode
-    bool skipClear;      // quads of clear cells may be left out
+    bool skipClear;      // quads of clear cells may be left out, and quads cut to their cell's coverage
     bool colourArray;    // GL_COLOR_ARRAY enabled now
     GLint viewport[4];
     GLuint texture;      // bound now
@@ -164,7 +166,7 @@ void setUpArrays(const Version &v) {
     }
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_INT, 0, g_queue.position);
+    glVertexPointer(2, GL_FLOAT, 0, g_queue.position);
     glTexCoordPointer(2, GL_FLOAT, 0, g_queue.texCoord);
     glColorPointer(4, GL_FLOAT, 0, g_queue.colour);
 }
@@ -244,6 +246,27 @@ void closeString(Pending &s) {
     s.first = g_queue.quads;
 }
 
+// A quad of a whole cell cut, left and right, to the columns where its cell
+// has coverage and the ring of one texel that linear filtering reaches: the
+// pixels cut away would have sampled only fully transparent texels. The cut
+// keeps the quad's mapping, so a pixel kept shows what it showed, but for
+// the rounding of the interpolation.
+void cutToCoverage(int v, const QuadGeometry &q, const GlyphInk &cover, int cellWidth) {
+    if (cover.empty()) return;
+    const int first = cover.left - 1 > 0 ? cover.left - 1 : 0;
+    const int last = cover.right + 2 < cellWidth ? cover.right + 2 : cellWidth;
+    if (first == 0 && last == cellWidth) return;
+    const double a = static_cast<double>(first) / cellWidth, z = static_cast<double>(last) / cellWidth;
+    const double x0 = q.x0, w = static_cast<double>(q.x1) - q.x0;
+    const double du = static_cast<double>(q.u1) - q.u0;
+    for (int k = 0; k < 4; ++k) {
+        const bool right = k == 1 || k == 2;
+        const double shift = static_cast<double>(g_queue.position[v + k][0]) - (right ? q.x1 : q.x0);  // the slant
+        g_queue.position[v + k][0] = static_cast<GLfloat>(x0 + (right ? z : a) * w + shift);
+        g_queue.texCoord[v + k][0] = static_cast<GLfloat>(q.u0 + (right ? z : a) * du);
+    }
+}
+
 void queueQuad(Pending &s, unsigned char code, const QuadGeometry &q, int shadowPass) {
     Batch &b = g_batch;
     const EdgeColors colors = edgeColors(shadowPass);
@@ -252,7 +275,8 @@ void queueQuad(Pending &s, unsigned char code, const QuadGeometry &q, int shadow
     b.lastTexCoord[0] = q.u0;
     b.lastTexCoord[1] = q.v1;
     b.anyQuad = true;
-    if (b.skipClear && currentInk().clear[code]) return;
+    const FontInk &ink = currentInk();
+    if (b.skipClear && ink.clear[code]) return;
 
     if (g_queue.quads == kQuads) {
         // Full: what the string has so far goes with the rest, under its own box.
@@ -269,12 +293,13 @@ void queueQuad(Pending &s, unsigned char code, const QuadGeometry &q, int shadow
     const GLfloat u[4] = {q.u0, q.u1, q.u1, q.u0};
     const GLfloat t[4] = {q.v0, q.v0, q.v1, q.v1};
     for (int k = 0; k < 4; ++k) {
-        g_queue.position[v + k][0] = x[k];
-        g_queue.position[v + k][1] = y[k];
+        g_queue.position[v + k][0] = static_cast<GLfloat>(x[k]);
+        g_queue.position[v + k][1] = static_cast<GLfloat>(y[k]);
         g_queue.texCoord[v + k][0] = u[k];
         g_queue.texCoord[v + k][1] = t[k];
         std::memcpy(g_queue.colour[v + k], k < 2 ? &colors.lower->r : &colors.upper->r, 4 * sizeof(GLfloat));
     }
+    if (b.skipClear && !ink.opaqueBackground && ink.cellWidth > 0) cutToCoverage(v, q, ink.cover[code], ink.cellWidth);
 
     if (v == 4 * s.first) std::memcpy(s.colour, &colors.lower->r, sizeof s.colour);
     s.uniform = s.uniform && sameColour(s.colour, &colors.lower->r) && sameColour(s.colour, &colors.upper->r);

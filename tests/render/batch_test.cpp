@@ -128,6 +128,31 @@ Pixels framebuffer() {
     return px;
 }
 
+// How two pictures differ: pixels and the largest difference in a channel,
+// and how many pixels the text covers (differ from `background`).
+struct Difference {
+    size_t pixels = 0;
+    int largest = 0;
+    size_t textPixels = 0;
+};
+
+Difference compare(const Pixels &a, const Pixels &b, const Pixels &background) {
+    Difference d;
+    for (size_t i = 0; i < a.size(); i += 4) {
+        int most = 0;
+        bool text = false;
+        for (size_t k = 0; k < 4; ++k) {
+            const int diff = a[i + k] > b[i + k] ? a[i + k] - b[i + k] : b[i + k] - a[i + k];
+            most = diff > most ? diff : most;
+            text = text || a[i + k] != background[i + k];
+        }
+        d.pixels += most != 0;
+        d.largest = most > d.largest ? most : d.largest;
+        d.textPixels += text;
+    }
+    return d;
+}
+
 // Pixels that differ, with the first few named.
 std::string pixelDifferences(const Pixels &a, const Pixels &b) {
     size_t count = 0;
@@ -210,6 +235,7 @@ protected:
         GLTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         resetHost();
+        background_ = framebuffer();
     }
     void TearDown() override {
         fontEndBatch();
@@ -261,6 +287,7 @@ protected:
     }
 
     gridfont_support::TempDir dir_;
+    Pixels background_;
 };
 
 const gridfont_support::GridFontShape kFonts[] = {
@@ -278,7 +305,16 @@ TEST_F(BatchTest, SameCallsSameResult) {
                 SCOPED_TRACE(std::string(shape.name) + ", " + scene.name + (host ? ", host arrays" : ""));
                 const Outcome plain = run(scene, false, host);
                 const Outcome batch = run(scene, true, host);
-                EXPECT_EQ(pixelDifferences(plain.pixels, batch.pixels), "");
+                if (shape.look == gridfont_support::GridFontLook::kWhiteOnBlack) {
+                    // Whole quads: the same pixels exactly.
+                    EXPECT_EQ(pixelDifferences(plain.pixels, batch.pixels), "");
+                } else {
+                    // Quads cut to their glyph's coverage: a level at most, on
+                    // at most 0.1 % of the text's pixels.
+                    const Difference d = compare(plain.pixels, batch.pixels, background_);
+                    EXPECT_LE(d.largest, 1) << pixelDifferences(plain.pixels, batch.pixels);
+                    EXPECT_LE(d.pixels * 1000, d.textPixels) << d.pixels << " of " << d.textPixels << " text pixels";
+                }
                 EXPECT_EQ(gridfont_support::differences(plain.state, batch.state), "");
                 EXPECT_EQ(plain.leftovers, batch.leftovers);
                 EXPECT_EQ(batch.error, plain.error) << "error flags";
