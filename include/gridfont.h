@@ -153,6 +153,48 @@ GRIDFONT_API void fontSpacing(int mode);
  * string's codes add up to its measured width. */
 GRIDFONT_API float fontGlyphAdvance(int c);
 
+/*
+ * Text encoding: how the bytes of the formatted text become font codes. A
+ * setting like the spacing mode: it persists across drawing calls,
+ * fontReset and loads. An unknown value is ignored.
+ *   GRIDFONT_TEXT_BYTES (the default): every byte is a font code.
+ *   GRIDFONT_TEXT_UTF8_LATIN1, _CP1252, _CP437: the text is UTF-8, and each
+ *     character is drawn as the code the font's code page (ISO-8859-1,
+ *     Windows-1252, CP437, as gridfont-make writes them) has for it; a
+ *     character the code page lacks draws as '?', and so does each piece of
+ *     ill-formed UTF-8 (one '?' per maximal subpart, as web browsers do).
+ *     Only U+0009 and U+000A are tab and newline: a code page's glyphs on
+ *     the control codes (CP437's symbols) are drawn as glyphs.
+ * Markup tokens are ASCII and read the same in every encoding.
+ * fontGlyphAdvance takes a font code, not a character.
+ */
+#define GRIDFONT_TEXT_BYTES 0
+#define GRIDFONT_TEXT_UTF8_LATIN1 1
+#define GRIDFONT_TEXT_UTF8_CP1252 2
+#define GRIDFONT_TEXT_UTF8_CP437 3
+GRIDFONT_API void fontTextEncoding(int encoding);
+
+/*
+ * Line style, for the next drawing call like the other style calls (reset
+ * by fontReset, not part of `font`).
+ * fontWrapWords: a region breaks its lines between words. A line ends before
+ * the word whose advance would cross the region's right edge; the spaces at
+ * the break are not drawn and take no room; a word longer than the region is
+ * wide starts a line of its own and breaks between characters. Outside a
+ * region it changes nothing.
+ * fontAlign: each line's width (its advances, trailing spaces left out)
+ * starts at (LEFT, the default), is centred on (left edge at x - w/2,
+ * rounded down) or ends at (RIGHT) the x given to the call; in a region it
+ * is placed in the region's width the same way.
+ * With word wrap or a non-left alignment in a region, a newline starts the
+ * next line at the region's left edge (otherwise it returns to the call's x).
+ */
+#define GRIDFONT_ALIGN_LEFT 0
+#define GRIDFONT_ALIGN_CENTER 1
+#define GRIDFONT_ALIGN_RIGHT 2
+GRIDFONT_API void fontWrapWords(void);
+GRIDFONT_API void fontAlign(int align);
+
 /* ---- Loading ------------------------------------------------------------- */
 
 /*

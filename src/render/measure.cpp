@@ -7,6 +7,7 @@
 #include "gridfont.h"
 #include "render/text_buffer.h"
 #include "render/walk.h"
+#include "state/settings.h"
 
 namespace {
 
@@ -24,17 +25,22 @@ void fontMeasureStringV(int *width, int *height, const char *fmt, va_list args) 
     bool any = false;
     int64_t maxRight = 0;
     int64_t minBottom = 0;
+    int64_t minLeft = 0;
     gridfont::walkCells(buffer.text, gridfont::WalkStart{0, 0, false, 0}, [&](const gridfont::Cell &cell) {
         const int64_t right = int64_t{cell.x} + cell.advance;
         if (!any || right > maxRight) maxRight = right;
         if (!any || cell.y < minBottom) minBottom = cell.y;
+        if (!any || cell.x < minLeft) minLeft = cell.x;
         any = true;
     });
     font = saved;
 
     int w = 0, h = 0;
     if (any) {
-        const int64_t left = font.regionOn ? font.regionX : 0;
+        // Aligned lines start where their widths put them: the box starts
+        // at the leftmost of them.
+        const bool aligned = gridfont::textStyle().align != GRIDFONT_ALIGN_LEFT;
+        const int64_t left = aligned ? minLeft : font.regionOn ? font.regionX : 0;
         const int64_t top = font.regionOn ? int64_t{font.regionY} + font.regionH : int64_t{font.size};
         w = clampExtent(maxRight - left);
         h = clampExtent(top - minBottom);

@@ -13,6 +13,7 @@
 #include "render/glyph.h"
 #include "render/spacing.h"
 #include "render/walk.h"
+#include "state/settings.h"
 
 namespace gridfont {
 
@@ -35,14 +36,9 @@ inline Box cellsBox(int x, int y, int tabFactor, int newlines, int size, int len
 
 inline void setScissor(const Box &b) { glScissor(b.x, b.y, b.width, b.height); }
 
-// The box a walk of `text` from (x, y) clips to, chosen before the walk: the
-// region, or in normal mode a box from the text's counts with room for the
-// glyphs' overhang. The pen is relative to the viewport, whose window
-// origin is (originX, originY); the box is in window coordinates.
-inline Box textBox(const char *text, int x, int y, int originX, int originY) {
-    if (font.regionOn) {
-        return {wrapAdd(originX, font.regionX), wrapAdd(originY, font.regionY), font.regionW, font.regionH};
-    }
+// The box of a string in normal mode, its lines starting at (x, y): from the
+// text's counts, with room for the glyphs' overhang.
+inline Box leftAlignedBox(const char *text, int x, int y, int originX, int originY) {
     const TextCounts n = countText(text);
     const Spacing &sp = currentSpacing();
     if (sp.classic) {
@@ -60,6 +56,23 @@ inline Box textBox(const char *text, int x, int y, int originX, int originY) {
     return {wrapSub(wrapAdd(originX, x), sp.maxLeft), wrapSub(wrapAdd(originY, y), wrapMul(font.size, n.newlines)),
             saturate(cells + sp.maxLeft + kOverhangRight),
             satAdd(satMul(font.size, satAdd(n.newlines, 1)), kOverhangTop)};
+}
+
+// The box a walk of `text` from (x, y) clips to, chosen before the walk: the
+// region, or in normal mode the box of its lines. Lines centred on x or
+// ending at it move left by at most as far as the box reaches right of x,
+// so their box is widened to the left by that. The pen is relative to the viewport,
+// whose window origin is (originX, originY); the box is in window
+// coordinates.
+inline Box textBox(const char *text, int x, int y, int originX, int originY) {
+    if (font.regionOn) {
+        return {wrapAdd(originX, font.regionX), wrapAdd(originY, font.regionY), font.regionW, font.regionH};
+    }
+    const Box b = leftAlignedBox(text, x, y, originX, originY);
+    if (textStyle().align == GRIDFONT_ALIGN_LEFT) return b;
+    // How far the box reaches right of the pen; a line moves left by at most that.
+    const int64_t reach = int64_t{b.x} + b.width - wrapAdd(originX, x);
+    return {saturate(int64_t{b.x} - reach), b.y, saturate(int64_t{b.width} + reach), b.height};
 }
 
 }  // namespace gridfont

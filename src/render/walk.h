@@ -12,6 +12,8 @@
 #include "render/glyph.h"
 #include "render/markup.h"
 #include "render/spacing.h"
+#include "render/text_items.h"
+#include "state/settings.h"
 
 namespace gridfont {
 
@@ -65,59 +67,185 @@ inline QuadGeometry geometryOf(const Cell &cell) {
     return boxGeometry(cell.code, cell.quadX, cell.y, cell.quadWidth, cell.size, cell.du0, cell.du1);
 }
 
-// Walks `text` and calls `emit(const Cell &)` for every glyph, set in the
-// current spacing mode. In region mode the text starts at the region's
-// top-left, wraps where a byte's step would cross its right edge and ends
-// below its bottom; a newline returns the pen to `start.x` in both modes. A
-// markup token takes no room; a backslash that begins no token, and a token
-// that does not read, are shown as the text they are.
+// What one item of the text does to the pen: its step, and for a glyph the
+// code drawn. A backslash is read here with its token: a token that reads
+// takes `length` bytes and no room, anything else is a backslash glyph.
+struct Step {
+    enum Kind { kEnd, kGlyph, kTab, kNewline, kToken };
+    Kind kind;
+    unsigned char code;
+    int length;
+    Fixed advance;
+    Markup markup;  // kToken
+};
+
+// `apply`: whether a token's effect is applied (drawing, measuring) or only
+// looked at (laying a line out ahead of drawing it).
+inline Step nextStep(const char *p, const TextReader &reader, const Spacing &sp, bool apply) {
+    const Item it = reader.read(p);
+    switch (it.kind) {
+        case Item::kEnd: return {Step::kEnd, 0, 0, 0, {}};
+        case Item::kTab: return {Step::kTab, 0, it.length, sp.tab, {}};
+        case Item::kNewline: return {Step::kNewline, 0, it.length, 0, {}};
+        case Item::kGlyph: return {Step::kGlyph, it.code, it.length, sp.advance(it.code), {}};
+        case Item::kBackslash: break;
+    }
+    const Markup m = apply ? readMarkup(p + 1) : scanMarkup(p + 1);
+    // A backslash as the last byte draws nothing: the text ends there.
+    if (m.kind == Markup::kEnd) return {Step::kEnd, 0, 0, 0, {}};
+    if (m.kind == Markup::kToken) return {Step::kToken, 0, 1 + m.used, 0, m};  // `used` never passes the NUL
+    // The backslash in its own cell; the bytes after it follow as text.
+    return {Step::kGlyph, '\\', 1, sp.advance('\\'), {}};
+}
+
+// The room a region's wrap test gives an item: a glyph its step, anything
+// else what a blank takes.
+inline Fixed roomOf(const Step &s, const Spacing &sp) { return s.kind == Step::kGlyph ? s.advance : sp.blank; }
+
+// The text as one stream, as the grid lays it out: a region wraps at
+// characters, before any byte whose room would cross its right edge, and a
+// newline returns to `start.x`.
 template <class Emit>
-void walkCells(const char *text, const WalkStart &start, Emit &&emit) {
-    const Spacing &sp = currentSpacing();
+void walkStream(const char *text, const WalkStart &start, const Spacing &sp, const TextReader &reader, Emit &emit) {
     const int size = font.size;
     const bool region = font.regionOn != 0;
     Fixed pen = toFixed(region ? font.regionX : start.x);
     int penY = region ? wrapSub(wrapAdd(font.regionY, font.regionH), size) : start.y;
 
-    const char *p = text;
-    while (*p != '\0') {
-        const unsigned char c = static_cast<unsigned char>(*p);
+    for (const char *p = text;;) {
+        const Step s = nextStep(p, reader, sp, false);
+        if (s.kind == Step::kEnd) return;
         if (start.hasLimit && roundFixed(pen) > start.rightLimit) return;
         if (region) {
-            const Fixed room = c == '\t' || c == '\n' ? sp.blank : sp.advance(c);
-            if (roundFixed(pen + room) > wrapAdd(font.regionX, font.regionW)) {
+            if (roundFixed(pen + roomOf(s, sp)) > wrapAdd(font.regionX, font.regionW)) {
                 penY = wrapSub(penY, size);
                 pen = toFixed(font.regionX);
             }
             if (penY < font.regionY) return;
         }
-        switch (c) {
-            case '\\': {
-                const Markup m = readMarkup(p + 1);
-                if (m.kind == Markup::kEnd) return;
-                if (m.kind == Markup::kToken) {
-                    p += 1 + m.used;  // `used` never reaches past the NUL
-                    continue;
-                }
-                // The backslash in its own cell; the bytes after it follow
-                // as ordinary text.
-                emit(placeCell(sp, c, pen, penY));
-                pen += sp.advance(c);
-                break;
-            }
-            case '\t':
-                pen += sp.tab;
-                break;
-            case '\n':
+        switch (s.kind) {
+            case Step::kToken: applyMarkup(s.markup); break;
+            case Step::kTab: pen += s.advance; break;
+            case Step::kNewline:
                 penY = wrapSub(penY, size);
                 pen = toFixed(start.x);
                 break;
-            default:
-                emit(placeCell(sp, c, pen, penY));
-                pen += sp.advance(c);
+            case Step::kGlyph:
+                emit(placeCell(sp, s.code, pen, penY));
+                pen += s.advance;
                 break;
+            case Step::kEnd: return;
         }
-        ++p;
+        p += s.length;
+    }
+}
+
+inline bool isSpace(const Step &s) { return s.kind == Step::kGlyph && s.code == ' '; }
+
+// One line laid out ahead of drawing it, from `p`: where its items end,
+// where the next line starts, and its width (the pen after its last item
+// that is not a space).
+struct Line {
+    const char *end;
+    const char *next;
+    Fixed width;
+    bool brokeAtSpaces;  // the next line's leading spaces are not drawn
+};
+
+// A line ends at a newline or at the end of the text; in a region also
+// before the item (or, with word wrap, the word) that would cross its right
+// edge, `room` pixels from the line's start. A line takes at least one item.
+inline Line layLine(const char *p, const TextReader &reader, const Spacing &sp, bool wraps, bool words, int room) {
+    Fixed pen = 0, width = 0;
+    bool any = false;
+    // The last run of spaces that follows a word on this line: a break there
+    // ends the line at the run, and its width before it.
+    const char *spaces = nullptr;
+    Fixed widthBeforeSpaces = 0;
+    bool inSpaces = false;
+    for (const char *q = p;;) {
+        const Step s = nextStep(q, reader, sp, false);
+        switch (s.kind) {
+            case Step::kEnd: return {q, q, width, false};
+            case Step::kNewline: return {q, q + s.length, width, false};
+            case Step::kToken: q += s.length; continue;
+            default: break;
+        }
+        if (isSpace(s)) {
+            if (!inSpaces && any) {
+                spaces = q;
+                widthBeforeSpaces = width;
+            }
+            inSpaces = true;
+        } else {
+            inSpaces = false;
+            if (wraps && any && roundFixed(pen + roomOf(s, sp)) > room) {
+                // A word that would cross the edge goes to the next line,
+                // unless it began the line: then it breaks here.
+                if (words && spaces != nullptr) return {spaces, spaces, widthBeforeSpaces, true};
+                return {q, q, width, false};
+            }
+        }
+        pen += s.advance;
+        if (!isSpace(s)) width = pen;
+        any = true;
+        q += s.length;
+    }
+}
+
+// Line by line: each line aligned in its width, and in a region wrapped at
+// words when asked. A newline starts the next line at the region's left
+// edge, or at `start.x` outside one.
+template <class Emit>
+void walkLines(const char *text, const WalkStart &start, const Spacing &sp, const TextReader &reader,
+               const TextStyle &style, Emit &emit) {
+    const int size = font.size;
+    const bool region = font.regionOn != 0;
+    const int left = region ? font.regionX : start.x;
+    int penY = region ? wrapSub(wrapAdd(font.regionY, font.regionH), size) : start.y;
+    bool skipSpaces = false;
+    for (const char *p = text; *p != '\0';) {
+        if (region && penY < font.regionY) return;
+        if (skipSpaces) {
+            for (Step s = nextStep(p, reader, sp, false); isSpace(s); s = nextStep(p, reader, sp, false)) p += s.length;
+            if (*p == '\0') return;
+        }
+        const Line line = layLine(p, reader, sp, region, style.wrapWords, font.regionW);
+        const int w = roundFixed(line.width);
+        int x = left;
+        if (style.align == GRIDFONT_ALIGN_CENTER) {
+            x = region ? wrapSub(wrapAdd(left, font.regionW / 2), w / 2) : wrapSub(left, w / 2);
+        } else if (style.align == GRIDFONT_ALIGN_RIGHT) {
+            x = wrapSub(region ? wrapAdd(left, font.regionW) : left, w);
+        }
+        Fixed pen = toFixed(x);
+        while (p != line.end) {
+            const Step s = nextStep(p, reader, sp, true);
+            if (s.kind == Step::kEnd) return;
+            if (start.hasLimit && roundFixed(pen) > start.rightLimit) return;
+            if (s.kind == Step::kGlyph) emit(placeCell(sp, s.code, pen, penY));
+            pen += s.advance;
+            p += s.length;
+        }
+        p = line.next;
+        skipSpaces = line.brokeAtSpaces;
+        penY = wrapSub(penY, size);
+    }
+}
+
+// Walks `text` and calls `emit(const Cell &)` for every glyph, set in the
+// current spacing mode, read in the current encoding and laid out in the
+// current line style. A markup token takes no room; a backslash that begins
+// no token, and a token that does not read, are shown as the text they are.
+template <class Emit>
+void walkCells(const char *text, const WalkStart &start, Emit &&emit) {
+    const Spacing &sp = currentSpacing();
+    const TextReader reader = currentReader();
+    const TextStyle &style = textStyle();
+    if (style.align != GRIDFONT_ALIGN_LEFT || (style.wrapWords && font.regionOn)) {
+        walkLines(text, start, sp, reader, style, emit);
+    } else {
+        walkStream(text, start, sp, reader, emit);
     }
 }
 

@@ -1,5 +1,6 @@
 // The global record, its defaults and the resets.
 #include "gridfont.h"
+#include "state/settings.h"
 
 FontState font = {
     {1.0f, 1.0f, 1.0f, 1.0f},  // foreColor
@@ -38,4 +39,5 @@ void fontReset(void) {
     fontForeColorReset();
     fontShadowColorReset();
     fontGradientColorReset();
+    gridfont::resetTextStyle();
 }
