@@ -3,6 +3,9 @@
 // markup parsers at every position they could be handed, fontDrawString and
 // fontMeasureString. The text lives in a heap block of exactly its length
 // plus the NUL, so AddressSanitizer catches any read past the terminator.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -32,8 +35,47 @@ bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool sameColor(const Color4f &a, const Color4f &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool sameFont(const FontState &a, const FontState &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// A font of 16 x 16 cells of 4 x 4 texels whose glyphs have ink of every
+// width, loaded once through the recording GL, so that the spacing modes
+// have ink to set text by.
+void loadInkFont() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    std::vector<std::uint8_t> file(18 + 64 * 64, 0);
+    file[2] = 3;  // grey
+    file[12] = 64;
+    file[14] = 64;
+    file[16] = 8;
+    for (int code = 0; code < 256; ++code) {
+        const int width = code % 5, first = code / 5 % 4;  // width 0: an empty cell
+        for (int y = 0; y < 4; ++y)
+            for (int x = first; x < first + width && x < 4; ++x)
+                file[18 + static_cast<std::size_t>((15 - code / 16) * 4 + y) * 64 + static_cast<std::size_t>(code % 16 * 4 + x)] = 200;
+    }
+    const int fd = memfd_create("gridfont-fuzz-font.tga", MFD_CLOEXEC);
+    FUZZ_CHECK(fd >= 0 && write(fd, file.data(), file.size()) == static_cast<ssize_t>(file.size()), "font file");
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    recgl::reset();
+    FUZZ_CHECK(fontLoad(path) == GRIDFONT_OK, "the ink font did not load");
+    close(fd);
+}
+
+// The settings come from the input as much as the style: set each call.
+void applySettings(const Params &p) {
+    loadInkFont();
+    fontTextEncoding(stringinput::encoding(p));
+    fontSpacing(GRIDFONT_SPACING_CELL);
+    fontSpacing(stringinput::spacing(p));
+}
+
 void applyStyle(const Params &p) {
     fontReset();
+    applySettings(p);
+    if (stringinput::wrapWords(p)) fontWrapWords();
+    fontAlign(GRIDFONT_ALIGN_LEFT);
+    fontAlign(stringinput::align(p));
     fontSize(p.size);
     if (p.flags & stringinput::kShadow) fontShadow();
     if (p.flags & stringinput::kGradient) fontGradient();
@@ -88,9 +130,12 @@ void checkWalk(const Params &p, const char *text, std::size_t len) {
     // at most 2 px further), and in region mode none reaches below the
     // region's bottom.
     if (small(p) && font.size > 0 && b.anyVertex) {
+        // In the spacing modes a quad may start up to a cell (and a gap) off
+        // its pen.
+        const int slack = 2 + (stringinput::spacing(p) == GRIDFONT_SPACING_CELL ? 0 : font.size + 1);
         if (!(p.flags & stringinput::kNoViewport)) {
-            FUZZ_CHECK(b.maxFirstX <= p.viewport[2] + 2, "a quad at x %d beyond the right limit %d", b.maxFirstX,
-                       p.viewport[2]);
+            FUZZ_CHECK(b.maxFirstX <= p.viewport[2] + slack, "a quad at x %d beyond the right limit %d",
+                       b.maxFirstX, p.viewport[2]);
         }
         if (font.regionOn) {
             FUZZ_CHECK(b.minY >= font.regionY, "a corner at y %d below the region's bottom %d", b.minY,
@@ -243,17 +288,28 @@ void checkDraw(const Params &p, const char *text, std::size_t len) {
     const int cellPasses = mostPasses();
     const recgl::HostState host = hostState(p);
     recgl::reset(host);
-    fontDrawString(p.x, p.y, "%s", text);
+    const bool batch = stringinput::batched(p);
+    if (batch) {
+        // The string twice in one batch: the second after a full reset.
+        fontBeginBatch();
+        fontDrawString(p.x, p.y, "%s", text);
+        applyStyle(p);
+        fontDrawString(p.x, p.y, "%s", text);
+        fontEndBatch();
+    } else {
+        fontDrawString(p.x, p.y, "%s", text);
+    }
     const recgl::Books &b = recgl::books();
 
     checkQuadsClosed("fontDrawString");
     FUZZ_CHECK(b.state == host, "fontDrawString left the host's GL state changed");
     FUZZ_CHECK(b.modelviewDepth == 0 && b.projectionDepth == 0 && b.textureDepth == 0,
                "matrix stacks off by %d / %d / %d", b.modelviewDepth, b.projectionDepth, b.textureDepth);
-    const std::size_t drawn = len < kDrawLimit ? len : kDrawLimit;
-    FUZZ_CHECK(b.begins <= static_cast<long long>(drawn) * cellPasses, "%lld quads for %zu bytes", b.begins,
-               drawn);
-    FUZZ_CHECK(b.scissors == 1, "%lld glScissor calls", b.scissors);
+    FUZZ_CHECK(b.clientDepth == 0, "client attribute stack off by %d", b.clientDepth);
+    const std::size_t drawn = (len < kDrawLimit ? len : kDrawLimit) * (batch ? 2 : 1);
+    const long long quads = b.begins + b.arrayVertices / 4;
+    FUZZ_CHECK(quads <= static_cast<long long>(drawn) * cellPasses, "%lld quads for %zu bytes", quads, drawn);
+    FUZZ_CHECK(batch ? b.scissors >= 1 || drawn == 0 : b.scissors == 1, "%lld glScissor calls", b.scissors);
     FUZZ_CHECK(sameFont(font, defaults), "the style was not reset after fontDrawString");
 }
 

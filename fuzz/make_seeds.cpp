@@ -234,6 +234,27 @@ void stringSeeds() {
     stringSeed("extreme-positions", extreme, "ab\ncd\te");
     Params extremeRegion = region(INT_MAX, INT_MIN, INT_MAX, INT_MAX);
     stringSeed("extreme-region", extremeRegion, "abcdef");
+
+    // Text flags: the encodings, word wrap, alignment, spacing, the batch.
+    auto text = [](Params p, int encoding, bool wrap, int align, int spacing, bool batch) {
+        p.textFlags = static_cast<std::uint8_t>(encoding | (wrap ? 4 : 0) | align << 3 | spacing << 5 | (batch ? 128 : 0));
+        return p;
+    };
+    const Params wrapRegion = region(10, 100, 50, 48);
+    stringSeed("utf8-latin1", text(plain, 1, false, 0, 0, false), "caf\xC3\xA9 21\xC2\xB0" "C \xE2\x82\xAC");
+    stringSeed("utf8-cp437", text(plain, 3, false, 0, 0, false), "\xE2\x98\xBA\xE2\x97\x8B\t\xE2\x96\x88\n");
+    stringSeed("utf8-ill-formed", text(plain, 2, false, 0, 0, false),
+               "\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\x80\xFF\xE2\x82");
+    stringSeed("wrap-words", text(wrapRegion, 0, true, 0, 0, false), "ab cd efgh abcdefghij  x\ny \b+zz");
+    stringSeed("wrap-centred", text(wrapRegion, 1, true, 1, 2, false), "caf\xC3\xA9 au lait, tr\xC3\xA8s chaud");
+    stringSeed("align-right", text(at(300, 200), 0, false, 2, 0, false), "ab  \n\tc\\c(1 2 3)d");
+    stringSeed("mono", text(plain, 0, false, 0, 1, false), "mono\tspaced\nlines");
+    stringSeed("proportional-region", text(wrapRegion, 0, false, 0, 2, false), "proportional text in a region");
+    stringSeed("batch", text(plain, 0, false, 0, 0, true), "batched \b+text\nwith lines");
+    stringSeed("batch-region", text(wrapRegion, 1, true, 1, 2, true), "batched, wrapped and centred");
+    // A line that is nothing but a backslash ending the text once looped for ever.
+    stringSeed("wrap-trailing-backslash", text(wrapRegion, 0, true, 0, 0, false), "ab\n\\");
+    stringSeed("align-trailing-backslash", text(at(100, 100), 0, false, 1, 0, false), "\\");
 }
 
 // ---- Glyph map --------------------------------------------------------------

@@ -417,7 +417,7 @@ struct Entry<gl_entry::glDrawArrays> {
             if (!b.anyVertex || xy[1] < b.minY) b.minY = xy[1];
             if ((i - first) % 4 == 0 && (!b.anyVertex || xy[0] > b.maxFirstX)) b.maxFirstX = xy[0];
             b.anyVertex = true;
-            ++b.vertices;
+            ++b.arrayVertices;
             volatile unsigned char sink = 0;
             if (b.texCoordArrayOn) sink = static_cast<const unsigned char *>(b.texCoordArray.pointer)[8 * static_cast<std::size_t>(i) + 7];
             if (b.colourArrayOn) sink = static_cast<const unsigned char *>(b.colourArray.pointer)[16 * static_cast<std::size_t>(i) + 15];

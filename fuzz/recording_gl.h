@@ -99,6 +99,7 @@ struct Books {
     ArrayPointer vertexArray, texCoordArray, colourArray;
     bool vertexArrayOn = false, texCoordArrayOn = false, colourArrayOn = false;
     long long draws = 0;
+    long long arrayVertices = 0;  // vertices glDrawArrays took
     int clientDepth = 0;
 
     GLint scissor[4] = {0, 0, 0, 0};  // arguments of the last glScissor

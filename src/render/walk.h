@@ -211,6 +211,7 @@ void walkLines(const char *text, const WalkStart &start, const Spacing &sp, cons
             if (*p == '\0') return;
         }
         const Line line = layLine(p, reader, sp, region, style.wrapWords, font.regionW);
+        if (line.next == p) return;  // nothing left but a backslash that ends the text
         const int w = roundFixed(line.width);
         int x = left;
         if (style.align == GRIDFONT_ALIGN_CENTER) {

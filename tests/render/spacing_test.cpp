@@ -246,6 +246,47 @@ TEST_F(SpacingTest, SettingPersistsAndLoadsReplaceTheInk) {
     EXPECT_EQ(fontGlyphAdvance(-1), 0.0f);
 }
 
+// PROPORTIONAL text in a region with word wrap breaks only between words and
+// keeps its ink inside the region; a centred two-line label is centred line
+// by line.
+TEST_F(SpacingTest, WordWrapAndCentringOnTheDrawnInk) {
+    load(kShapes[0]);  // 8 x 16 cells; at 32 px a texel is 2 px, the gap 2 px
+    fontSpacing(GRIDFONT_SPACING_PROPORTIONAL);
+    const int left = 20, top = 460, width = 90, size = 32;
+    auto region = [] {
+        fontRegion(20, 460, 90, 400);
+        fontWrapWords();
+    };
+    const std::string paragraph = "mil Wil lim mil Wim lil mim Wll";
+    fontSize(size);
+    region();
+    int w = 0, h = 0;
+    fontMeasureString(&w, &h, "%s", paragraph.c_str());
+    const Frame f = draw(0, 0, size, paragraph, +region);
+    const std::array<int, 4> box = f.box();
+    EXPECT_GE(box[0], left);
+    EXPECT_LE(box[2], left + width);
+    const int lines = h / size;
+    EXPECT_GE(lines, 3);
+    for (int line = 0; line < lines; ++line) {
+        const auto runs = f.runs(top - size * line - size / 2);
+        ASSERT_FALSE(runs.empty()) << "line " << line;
+        EXPECT_EQ(runs.front()[0], left) << "line " << line << " starts with a space";
+        EXPECT_EQ(runs.size() % 3, 0u) << "line " << line << " breaks inside a word";
+    }
+
+    fontSize(size);
+    fontAlign(GRIDFONT_ALIGN_CENTER);
+    const Frame label = draw(320, 300, size, "Wm\nWmmW", +[] { fontAlign(GRIDFONT_ALIGN_CENTER); });
+    for (int line = 0; line < 2; ++line) {
+        const auto runs = label.runs(300 - size * line + size / 2);
+        ASSERT_FALSE(runs.empty());
+        // The ink's middle is the line's middle but for its last gap.
+        const double middle = (runs.front()[0] + runs.back()[1] + 1) / 2.0;
+        EXPECT_NEAR(middle, 320 - 1, 1.5) << "line " << line;
+    }
+}
+
 #ifdef GRIDFONT_DEFAULT_FONT_PATH
 // The default font set as type: the word takes at most 0.55 (PROPORTIONAL)
 // and 0.7 (MONO) of its width in cells; 'i' is narrower than 'm'.

@@ -53,9 +53,11 @@ void drawPanel(int width, int height, int left, int top, int w, int h) {
 TextProbe drawOverlay(int width, int height) {
     int y = height - kMargin - 48;  // pen positions are the lower-left corner of a line
 
-    // Text set as type: each glyph by its own width. A setting, not a style:
-    // it holds for every call below until it is changed.
+    // Text set as type, each glyph by its own width, and read as UTF-8 in
+    // the default font's code page. Settings, not style: they hold for every
+    // call below until they are changed.
     fontSpacing(GRIDFONT_SPACING_PROPORTIONAL);
+    fontTextEncoding(GRIDFONT_TEXT_UTF8_LATIN1);
 
     // Title: shadow and gradient together.
     fontSize(48);
@@ -109,6 +111,9 @@ TextProbe drawOverlay(int width, int height) {
     fontShadowColor(0.0f, 0.0f, 0.0f);
     fontColor(0.95f, 0.95f, 1.0f);
     fontDrawString(kMargin, y, "drop shadow");
+    fontSize(20);
+    fontColor(0.8f, 0.9f, 1.0f);
+    fontDrawString(kMargin + 210, y + 2, "UTF-8: caf\xC3\xA9 at 21\xC2\xB0" "C, \xC2\xBD price");
 
     // The three spacing modes, one line each, the same words in each.
     y -= 30;
@@ -147,20 +152,28 @@ TextProbe drawOverlay(int width, int height) {
     fontColor(1.0f, 0.6f, 0.6f);
     fontDrawString(kMargin, y, "bad token: \\c(255,0,0) as text");
 
-    // A text region on a panel: wraps at the right edge, clipped at the bottom.
+    // Text regions on a panel: a title centred line by line, and a paragraph
+    // that breaks between words at the right edge and is clipped at the bottom.
     const int regionW = 300, regionH = 132;
     const int regionX = width - kMargin - regionW, regionTop = height - kMargin;
     drawPanel(width, height, regionX, regionTop, regionW, regionH);
-    fontSize(16);
-    fontRegion(regionX + 8, regionTop - 8, regionW - 16, regionH - 16);
+    fontSize(15);
+    fontRegion(regionX + 8, regionTop - 8, regionW - 16, 32);
+    fontAlign(GRIDFONT_ALIGN_CENTER);
+    fontColor(1.0f, 0.85f, 0.4f);
+    fontDrawString(0, 0, "fontRegion with fontAlign\ncentred, line by line");
+    fontSize(14);
+    fontRegion(regionX + 8, regionTop - 46, regionW - 16, regionH - 54);
+    fontWrapWords();
     fontColor(0.9f, 0.92f, 1.0f);
     fontDrawString(0, 0,
-                   "fontRegion: this paragraph wraps at the panel's right edge and is "
+                   "fontWrapWords: this paragraph breaks between words at the panel's right edge and is "
                    "\\c(255 200 80)clipped\\c(230 235 255) at its bottom, so the end of "
                    "this long sentence never shows up below the panel at all.");
 
     // The probe: solid magenta cells, at a place the scene leaves to the floor.
     fontSpacing(GRIDFONT_SPACING_CELL);
+    fontTextEncoding(GRIDFONT_TEXT_BYTES);
     TextProbe probe{"PROBE", kMargin, 0, 0, 32, 255, 0, 255};
     const int probeY = kMargin;  // lower-left, window pixels
     fontSize(32);
