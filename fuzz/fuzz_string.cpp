@@ -309,7 +309,8 @@ void checkDraw(const Params &p, const char *text, std::size_t len) {
     const std::size_t drawn = (len < kDrawLimit ? len : kDrawLimit) * (batch ? 2 : 1);
     const long long quads = b.begins + b.arrayVertices / 4;
     FUZZ_CHECK(quads <= static_cast<long long>(drawn) * cellPasses, "%lld quads for %zu bytes", quads, drawn);
-    FUZZ_CHECK(batch ? b.scissors >= 1 || drawn == 0 : b.scissors == 1, "%lld glScissor calls", b.scissors);
+    // A batch leaves out a glScissor that would set the box GL has already.
+    FUZZ_CHECK(batch || b.scissors == 1, "%lld glScissor calls", b.scissors);
     FUZZ_CHECK(sameFont(font, defaults), "the style was not reset after fontDrawString");
 }
 

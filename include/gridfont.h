@@ -282,15 +282,18 @@ GRIDFONT_API void fontBeginBatch(void);
 GRIDFONT_API void fontEndBatch(void);
 
 /*
- * Lay out the text as fontDrawString would, without any GL call, and report
- * the box of the cells it would draw: width from the pen's start to the
- * furthest the pen stands after a drawn glyph (in CELL the right edge of the
- * rightmost cell; in the other spacing modes the gap included), height from the top of
- * the first line to the bottom of the lowest drawn cell; 0 and 0 when
- * nothing would be drawn. The pen starts at (0, 0), or in the region when one
- * is set (the viewport's right limit is not applied). The few pixels of
- * shadow, bold and italic overhang are not counted. `font` is left exactly
- * as it was: the style is not consumed. Either pointer may be null.
+ * Lay out the text as fontDrawString would (spacing mode, text encoding,
+ * word wrap and alignment included), without any GL call, and report the
+ * box of the cells it would draw: width from the pen's start (for aligned
+ * lines, the leftmost line's start) to the furthest the pen stands after a
+ * drawn glyph (in CELL the right edge of the rightmost cell; in the other
+ * spacing modes the gap included), height from the top of the first line to
+ * the bottom of the lowest drawn cell; 0 and 0 when nothing would be drawn.
+ * The pen starts at (0, 0), or in the region when one is set (the
+ * viewport's right limit is not applied). The few pixels of shadow, bold
+ * and italic overhang are not counted. The style, the line style included,
+ * is not consumed: `font` is left exactly as it was. Either pointer may be
+ * null.
  */
 GRIDFONT_API void fontMeasureString(int *width, int *height, const char *fmt, ...) GRIDFONT_PRINTF(3, 4);
 GRIDFONT_API void fontMeasureStringV(int *width, int *height, const char *fmt, va_list args) GRIDFONT_PRINTF(3, 0);
