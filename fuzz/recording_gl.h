@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gl_entry_points.h"
 #include "host_state.h"
 
 // A failed check stops the run with a message; libFuzzer and the replay
@@ -39,12 +40,7 @@ namespace recgl {
 // blend ONE/ZERO, model-view).
 using HostState = gridfont_support::HostState;
 
-struct ArrayPointer {
-    GLint size = 4;
-    GLenum type = GL_FLOAT;
-    GLsizei stride = 0;
-    const void *pointer = nullptr;
-};
+using ArrayPointer = GlArrayPointer;
 
 struct TexImage {
     GLenum target;

@@ -17,19 +17,8 @@ using gridfont_support::Placed;
 using gridfont_support::placedOf;
 using gridfont_support::row;
 
-class TextTest : public gridfont_support::LibraryTest {
+class TextTest : public gridfont_support::TracedLayoutTest {
 protected:
-    void SetUp() override {
-        LibraryTest::SetUp();
-        font.gridRows = font.gridCols = 16;
-        fontMakeMap();
-        gltrace::setAnswer(GL_VIEWPORT, {0, 0, 640, 480});
-    }
-    void TearDown() override {
-        fontTextEncoding(GRIDFONT_TEXT_BYTES);
-        fontReset();
-        LibraryTest::TearDown();
-    }
 
     // The glyphs drawing `text` (through "%s") places, with `style` set first.
     static std::vector<Placed> draw(int x, int y, const std::string &text, void (*style)() = nullptr) {

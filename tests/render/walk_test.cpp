@@ -23,15 +23,7 @@ using gridfont_support::row;
 using gridfont_support::scissorsOf;
 using Box = std::array<int, 4>;
 
-class WalkTest : public gridfont_support::LibraryTest {
-protected:
-    void SetUp() override {
-        LibraryTest::SetUp();
-        font.gridRows = font.gridCols = 16;
-        fontMakeMap();
-        gltrace::setAnswer(GL_VIEWPORT, {0, 0, 640, 480});
-    }
-};
+using WalkTest = gridfont_support::TracedLayoutTest;
 
 TEST_F(WalkTest, ScissorNormalOnItsOwnIsThePlainCellBox) {
     struct Case {

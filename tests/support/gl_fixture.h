@@ -53,6 +53,18 @@ private:
     StateGuard guard_;
 };
 
+// Layout without a context: the 16 x 16 glyph map, so that traced quads tell
+// their cells apart, and a 640 x 480 viewport answered by the tracer.
+class TracedLayoutTest : public LibraryTest {
+protected:
+    void SetUp() override {
+        LibraryTest::SetUp();
+        font.gridRows = font.gridCols = 16;
+        fontMakeMap();
+        gltrace::setAnswer(GL_VIEWPORT, {0, 0, 640, 480});
+    }
+};
+
 class GLTest : public LibraryTest {
 protected:
     void SetUp() override {

@@ -471,12 +471,7 @@ struct Entry<gl_entry::glIsEnabled> {
 // ---- Vertex arrays: the client state the library sets, so that a draw's
 // vertices can be recorded.
 
-struct ArrayPointer {
-    GLint size = 4;
-    GLenum type = GL_FLOAT;
-    GLsizei stride = 0;
-    const void *pointer = nullptr;
-};
+using ArrayPointer = GlArrayPointer;
 
 struct ClientArrays {
     bool vertex = false, texCoord = false, colour = false;

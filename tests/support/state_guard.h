@@ -1,5 +1,6 @@
-// Saves the library's exported objects and puts them back, so one test's
-// changes do not leak into the next when a whole executable runs at once.
+// Saves the library's exported objects and puts them back, and puts the
+// library's settings back to their defaults, so one test's changes do not
+// leak into the next when a whole executable runs at once.
 #ifndef GRIDFONT_SUPPORT_STATE_GUARD_H
 #define GRIDFONT_SUPPORT_STATE_GUARD_H
 
@@ -15,6 +16,12 @@ public:
         std::memcpy(tPoints_, tPoints, sizeof tPoints_);
     }
     ~StateGuard() {
+        // The settings the library keeps beside its objects, back to their
+        // defaults (tests start from them), and the line style with the style.
+        fontSpacing(GRIDFONT_SPACING_CELL);
+        fontTextEncoding(GRIDFONT_TEXT_BYTES);
+        fontEndBatch();
+        fontReset();
         font = font_;
         white = white_;
         gray = gray_;

@@ -94,6 +94,15 @@ GRIDFONT_GL_ENTRY_POINTS(GRIDFONT_GL_ENTRY_TAG)
 #undef GRIDFONT_GL_ENTRY_TAG
 }  // namespace gl_entry
 
+// What glVertexPointer, glTexCoordPointer and glColorPointer set, with GL's
+// initial values: the layers that follow vertex arrays keep one per array.
+struct GlArrayPointer {
+    GLint size = 4;
+    GLenum type = GL_FLOAT;
+    GLsizei stride = 0;
+    const void *pointer = nullptr;
+};
+
 // Out of line and exported, as a libGL's entry points are: the library binds
 // to them when it is loaded.
 #define GRIDFONT_GL_DEFINE_ENTRY_POINT(result, fn, params, args, enums)                      \
