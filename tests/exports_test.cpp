@@ -1,6 +1,6 @@
 // The library's dynamic symbol table and its run-time dependencies: exactly
 // the documented functions and objects are exported, the gl* entry points
-// are left for the host, and nothing but libc and libm is needed.
+// are left for the host, and nothing but libc is needed.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -139,7 +139,7 @@ TEST(Exports, UndefinedSymbolsAreGLAndLibcOnly) {
         // The sanitizer runtime is linked first and defines malloc, fopen
         // and friends unversioned, so there the version cannot be asked for.
         if (!kSanitized) {
-            EXPECT_TRUE(startsWith(version, "GLIBC_")) << "undefined symbol from outside libc/libm: " << full;
+            EXPECT_TRUE(startsWith(version, "GLIBC_")) << "undefined symbol from outside libc: " << full;
         }
         EXPECT_FALSE(startsWith(name, "_Z")) << "C++ runtime symbol: " << full;
         EXPECT_FALSE(startsWith(name, "__cxa") || startsWith(name, "_Unwind") || startsWith(name, "__gxx"))
@@ -148,7 +148,7 @@ TEST(Exports, UndefinedSymbolsAreGLAndLibcOnly) {
     EXPECT_FALSE(gl.empty());
 }
 
-TEST(Exports, NeedsOnlyLibcAndLibm) {
+TEST(Exports, NeedsOnlyLibc) {
     std::vector<std::string> needed;
     for (const std::string &line : lines(run(std::string(GRIDFONT_READELF) + " -d " + GRIDFONT_LIBRARY_PATH))) {
         if (line.find("(NEEDED)") == std::string::npos) continue;
@@ -158,7 +158,7 @@ TEST(Exports, NeedsOnlyLibcAndLibm) {
     }
     EXPECT_THAT(needed, ::testing::Contains("libc.so.6"));
     for (const std::string &lib : needed) {
-        const bool allowed = lib == "libc.so.6" || lib == "libm.so.6" ||
+        const bool allowed = lib == "libc.so.6" ||
                              (kSanitized && (startsWith(lib, "libasan.so") || startsWith(lib, "libubsan.so")));
         EXPECT_TRUE(allowed) << "unexpected NEEDED entry " << lib;
     }
