@@ -6,20 +6,22 @@
 #   bash scripts/bench.sh --benchmark_repetitions=15   more repetitions
 #
 # The build is RelWithDebInfo (-O2 -g), the library's default build type, in
-# build/bench. Every comparison runs both sides in the same process and the
-# same run, repetitions interleaved at random; figures are medians. Absolute
-# times differ from machine to machine and run to run; the ratios are what
-# to compare.
+# build/bench, with the tools, which make the default font the benchmarks
+# draw with (GRIDFONT_JOBS parallel jobs, default 4). Every comparison runs
+# both sides in the same process and the same run, repetitions interleaved at
+# random; figures are medians. Absolute times differ from machine to machine
+# and run to run; the ratios are what to compare.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${GRIDFONT_JOBS:-4}
 dir=build/bench
 
 bash scripts/setup.sh
+mkdir -p "$(dirname "$dir")"
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRIDFONT_BUILD_BENCH=ON \
-  -DGRIDFONT_BUILD_TESTS=OFF -DGRIDFONT_BUILD_TOOLS=OFF >"$dir.configure.log" 2>&1 ||
+  -DGRIDFONT_BUILD_TESTS=OFF -DGRIDFONT_BUILD_TOOLS=ON >"$dir.configure.log" 2>&1 ||
   { cat "$dir.configure.log"; exit 1; }
 cmake --build "$dir" -j"$jobs" --target gridfont_bench gridfont_bench_gl
 
