@@ -11,6 +11,11 @@
 # both sides in the same process and the same run, repetitions interleaved at
 # random; figures are medians. Absolute times differ from machine to machine
 # and run to run; the ratios are what to compare.
+#
+# The GL benchmark runs twice: on llvmpipe (as many rasteriser threads as
+# LP_NUM_THREADS says, by default one per CPU; the ratios depend on it, see
+# bench/README.md), and with GALLIUM_NOOP=1, Mesa's GL front end without the
+# rasteriser, which Mesa reads only when the process starts.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -31,11 +36,12 @@ export GRIDFONT_BENCH_SUMMARY=$summary
 
 status=0
 "$dir/bench/gridfont_bench" "$@" || status=1
-"$dir/bench/gridfont_bench_gl" "$@" || status=1
+env -u GALLIUM_NOOP "$dir/bench/gridfont_bench_gl" "$@" || status=1
+GALLIUM_NOOP=1 "$dir/bench/gridfont_bench_gl" "$@" || status=1
 
 cpu=$(lscpu 2>/dev/null | sed -n 's/^Model name:[[:space:]]*//p' | head -1)
 echo
-echo "==== summary ($(date -u +%Y-%m-%d), ${cpu:-unknown CPU}, $(nproc) CPUs, build RelWithDebInfo -O2)"
+echo "==== summary ($(date -u +%Y-%m-%d), ${cpu:-unknown CPU}, $(nproc) CPUs, build RelWithDebInfo -O2, LP_NUM_THREADS=${LP_NUM_THREADS:-default})"
 awk -F'\t' '
   { for (i = 1; i <= 6; i++) { cell[NR, i] = $i; if (length($i) > w[i]) w[i] = length($i) } }
   END {
