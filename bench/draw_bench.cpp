@@ -1,8 +1,10 @@
 // Drawing with a do-nothing GL: what fontDrawString costs per glyph on the
 // CPU, against a hand-written loop that makes exactly the same GL calls with
-// the same arguments, and how that cost scales with text length and size.
+// the same arguments, how that cost scales with text length and size, what
+// the spacing modes and the batch scope change, all with the default font.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
+#include <stb/stb_easy_font.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +19,7 @@
 #include "support/alloc_count.h"
 #include "support/null_gl.h"
 #include "support/report.h"
-#include "support/tga_files.h"
+#include "support/rounds.h"
 
 namespace {
 
@@ -148,6 +150,89 @@ void BM_DrawSize(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kGlyphs);
 }
 
+// ---- spacing modes and the batch -----------------------------------------------
+
+// The loading benchmarks, interleaved with these, leave the ink of their
+// images behind: read the default font's again (into the same texture name)
+// before a benchmark that depends on it.
+void useDefaultFont() {
+    if (fontLoadTGA(GRIDFONT_BENCH_DEFAULT_FONT, font.texture) != GRIDFONT_OK) {
+        throw std::runtime_error("fontLoadTGA failed on the default font");
+    }
+}
+
+// The plain line set in a spacing mode, a block of calls at a time: the walk
+// looks up each glyph's advance and quad; the GL calls per glyph stay the
+// same. Switching the mode, which builds its table, is not timed. The modes
+// differ by a few ns per glyph, less than a shared machine drifts between
+// benchmark repetitions, so they are timed in interleaved rounds.
+constexpr int kSpacingBlock = 10;
+rounds::Contender inMode(int mode) {
+    return {[] {
+                for (int i = 0; i < kSpacingBlock; ++i) drawPlain();
+            },
+            [mode] {
+                fontSpacing(mode);
+                fontGlyphAdvance('m');
+            }};
+}
+
+// The plain line inside a batch: queued, then one glDrawArrays (which the
+// do-nothing GL makes free), so this is the library's own work per glyph.
+void BM_DrawBatched(benchmark::State &state) {
+    useDefaultFont();
+    for (auto _ : state) {
+        fontBeginBatch();
+        drawPlain();
+        fontEndBatch();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kGlyphs);
+}
+
+// stb_easy_font building the quads of the same line into its buffer: the
+// CPU side of the peer of the GL benchmark, for comparison with the batch.
+std::vector<char> easyBuffer(1 << 20);
+void BM_EasyFontPrint(benchmark::State &state) {
+    std::string text = plainLine();
+    for (auto _ : state) {
+        const int quads = stb_easy_font_print(0.0f, 0.0f, &text[0], nullptr, easyBuffer.data(),
+                                              static_cast<int>(easyBuffer.size()));
+        benchmark::DoNotOptimize(quads);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kGlyphs);
+}
+
+const char *modeName(int mode) {
+    return mode == GRIDFONT_SPACING_PROPORTIONAL ? "PROPORTIONAL" : mode == GRIDFONT_SPACING_MONO ? "MONO" : "CELL";
+}
+
+// The mode must really be in effect: the font's ink gives 'i' and 'm' their
+// advances, the line gets narrower than its cells, and every glyph is still
+// one quad.
+void checkSpacing(int mode) {
+    fontSpacing(mode);
+    fontSize(kSize);
+    const float i = fontGlyphAdvance('i'), m = fontGlyphAdvance('m');
+    int width = 0;
+    fontMeasureString(&width, nullptr, "%s", plainLine().c_str());
+    nullgl::startRecording();
+    drawPlain();
+    const std::vector<nullgl::Call> calls = nullgl::stopRecording();
+    fontSpacing(GRIDFONT_SPACING_CELL);
+    fontReset();
+    size_t quads = 0;
+    for (const nullgl::Call &c : calls) quads += std::string(c.fn) == "glBegin";
+    const bool proportional = mode == GRIDFONT_SPACING_PROPORTIONAL;
+    const bool inEffect = (proportional ? i < m : i == m) && m < kSize && width < kGlyphs * kSize && width > 0;
+    if (!inEffect || quads != kGlyphs) {
+        throw std::runtime_error(std::string("spacing ") + modeName(mode) + " is not in effect with the default font");
+    }
+    std::printf("check: spacing %s: advance of 'i' %.2f px, of 'm' %.2f px (cell %d); the line %d px wide "
+                "(CELL %d), %zu quads\n",
+                modeName(mode), i, m, kSize, width, kGlyphs * kSize, quads);
+}
+
 const int kLengths[] = {16, 64, 256, 1022};
 const int kSizes[] = {8, 12, 32, 64};
 
@@ -164,9 +249,11 @@ alloccount::Report countDrawing(F draw, int calls) {
 namespace bench {
 
 void registerDraw() {
-    // The glyph map and texture name come from a real load (of the smallest
-    // image) through the do-nothing GL.
-    if (fontLoad(tgafiles::byName("rgba256").path.c_str()) != GRIDFONT_OK) throw std::runtime_error("fontLoad failed");
+    // The glyph map, the ink and the texture name come from a real load of
+    // the default font (DejaVu Sans Mono, 8 bits) through the do-nothing GL.
+    if (fontLoad(GRIDFONT_BENCH_DEFAULT_FONT) != GRIDFONT_OK) {
+        throw std::runtime_error(std::string("fontLoad failed: ") + GRIDFONT_BENCH_DEFAULT_FONT);
+    }
     nullgl::setViewport(0, 0, 1 << 20, 1 << 20);  // wide enough that no walk stops at the right edge
     const std::string glyphs = plainText(kGlyphs);
     const int markupBytes = static_cast<int>(markupLine().size());
@@ -188,6 +275,10 @@ void registerDraw() {
         benchmark::RegisterBenchmark(("draw/" + where + "/markup_shadow_bold").c_str(), BM_FloorMarkup, fc.f);
         benchmark::RegisterBenchmark(("draw/" + where + "/region_wrap").c_str(), BM_FloorRegion, fc.f);
     }
+    checkSpacing(GRIDFONT_SPACING_PROPORTIONAL);
+    checkSpacing(GRIDFONT_SPACING_MONO);
+    benchmark::RegisterBenchmark("draw/batch/plain", BM_DrawBatched);
+    benchmark::RegisterBenchmark("draw/stb_easy_font_print/plain", BM_EasyFontPrint);
     for (int n : kLengths) benchmark::RegisterBenchmark("scale/length", BM_DrawLength)->Arg(n);
     for (int s : kSizes) benchmark::RegisterBenchmark("scale/size", BM_DrawSize)->Arg(s);
 }
@@ -211,6 +302,38 @@ void reportDraw() {
             report::row(std::string("draw ") + c + ": ours / floor in dso, per glyph", ours, dso, "ns", "<= 1.10",
                         ours / dso <= 1.10);
         }
+    }
+
+    if (report::ran("draw/fontDrawString/plain")) {
+        useDefaultFont();
+        const std::vector<rounds::Contender> modes{inMode(GRIDFONT_SPACING_CELL), inMode(GRIDFONT_SPACING_PROPORTIONAL),
+                                                   inMode(GRIDFONT_SPACING_MONO)};
+        const int count = rounds::countFor(modes, 1.0, 101, 2001);
+        const std::vector<rounds::Times> t = rounds::run(modes, count);
+        fontSpacing(GRIDFONT_SPACING_CELL);
+        const double per = kSpacingBlock * kGlyphs;
+        report::section("Spacing modes, do-nothing GL: ns per glyph, the plain line, default font, in interleaved "
+                        "rounds");
+        std::printf("%d rounds of %d calls per mode   median      min  / CELL (median, min)\n", count, kSpacingBlock);
+        const char *names[] = {"CELL", "PROPORTIONAL", "MONO"};
+        for (int k = 0; k < 3; ++k) {
+            std::printf("  %-29s %8.2f %8.2f  %7.3f %7.3f\n", names[k], t[k].median / per, t[k].min / per,
+                        t[k].median / t[0].median, t[k].min / t[0].min);
+        }
+        const double cell = t[0].median / per, prop = t[1].median / per, mono = t[2].median / per;
+        report::row("draw spacing: PROPORTIONAL / CELL, per glyph", prop, cell, "ns", "<= 1.15", prop / cell <= 1.15);
+        report::infoRow("draw spacing: MONO / CELL, per glyph", mono, cell, "ns");
+    }
+    if (report::ran("draw/batch/plain") && report::ran("draw/fontDrawString/plain") &&
+        report::ran("draw/stb_easy_font_print/plain")) {
+        report::section("Batch, do-nothing GL: ns per glyph (median), the plain line");
+        const double plain = report::ns("draw/fontDrawString/plain") / kGlyphs;
+        const double batch = report::ns("draw/batch/plain") / kGlyphs;
+        const double easy = report::ns("draw/stb_easy_font_print/plain") / kGlyphs;
+        std::printf("unbatched %.2f ns, batched %.2f ns (%.3fx); stb_easy_font_print alone %.2f ns per character\n",
+                    plain, batch, batch / plain, easy);
+        report::infoRow("draw plain: batched / unbatched, per glyph", batch, plain, "ns");
+        report::infoRow("draw plain: batched / stb_easy_font_print (CPU only)", batch, easy, "ns");
     }
 
     if (report::ran("scale/length/16")) {

@@ -1,13 +1,18 @@
-// A screen of text on real GL (Mesa, headless EGL): fontDrawString against
-// stb_easy_font drawing the same text from a vertex array, in the same
-// context and the same run. Information for users, not a target: the two
-// draw different things (textured cells against untextured bars), and on a
-// software rasteriser the pixels dominate.
+// Text on real GL (Mesa, headless EGL): gridfont unbatched, gridfont in a
+// batch and stb_easy_font drawing the same strings, in the same context and
+// the same run, every frame finished with glFinish. Run once on llvmpipe and
+// once with GALLIUM_NOOP=1 in the environment (Mesa's GL front end without
+// the rasteriser: the CPU cost a hardware driver has); scripts/bench.sh does
+// both. The contenders draw different things (textured cells against
+// untextured bars): the times compare, the pixels do not.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <stb/stb_easy_font.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -16,62 +21,225 @@
 #include "gridfont.h"
 #include "headless_gl.h"
 #include "support/report.h"
-#include "support/tga_files.h"
+#include "support/rounds.h"
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
-constexpr int kSize = 12;
-constexpr int kCols = kWidth / kSize;   // 53
-constexpr int kLines = kHeight / kSize; // 40
-constexpr int kGlyphs = kCols * kLines;
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kSize = 16;  // glyph cell, line pitch
+
+// ---- the workloads ------------------------------------------------------------
+
+// One fontDrawString: the pen (x, y) in window pixels, y up, at the bottom
+// of the first line.
+struct String {
+    int x, y;
+    std::string text;
+};
+
+struct Workload {
+    const char *key;   // benchmark name part
+    const char *what;  // for the tables
+    std::vector<String> strings;
+    bool shadow;
+    double goalLlvmpipe;  // batched / stb_easy_font, median
+};
+
+// Words of ordinary prose, taken in a fixed pseudo-random order.
+const char *const kWords[] = {
+    "the",    "of",    "and",      "to",     "in",      "is",     "that",   "for",     "it",      "as",
+    "with",   "was",   "on",       "be",     "at",      "by",     "this",   "from",    "or",      "an",
+    "which",  "but",   "are",      "not",    "have",    "one",    "all",    "their",   "were",    "when",
+    "frame",  "text",  "window",   "player", "health",  "score",  "level",  "loading", "network", "latency",
+    "buffer", "queue", "texture",  "glyph",  "pixel",   "draw",   "shadow", "vertex",  "render",  "debug",
+    "memory", "time",  "position", "speed",  "camera",  "light",  "value",  "config",  "option",  "status"};
+constexpr unsigned kWordCount = sizeof kWords / sizeof kWords[0];
+
+struct Random {
+    unsigned s;
+    unsigned next() {
+        s = s * 1664525u + 1013904223u;
+        return s >> 8;
+    }
+};
+
+// `n` lines of exactly `length` characters cut from one stream of prose.
+std::vector<std::string> proseLines(int n, size_t length) {
+    Random r{2024};
+    std::string all;
+    while (all.size() < static_cast<size_t>(n) * length) {
+        all += kWords[r.next() % kWordCount];
+        all += r.next() % 9 == 0 ? ". " : " ";
+    }
+    std::vector<std::string> lines;
+    for (int l = 0; l < n; ++l) lines.push_back(all.substr(static_cast<size_t>(l) * length, length));
+    return lines;
+}
+
+std::vector<Workload> makeWorkloads() {
+    const std::vector<std::string> lines = proseLines(12, 80);
+    std::vector<String> w1;
+    std::string joined;
+    for (int l = 0; l < 12; ++l) {
+        w1.push_back({0, kHeight - kSize * (l + 1), lines[l]});
+        joined += (l ? "\n" : "") + lines[l];
+    }
+    // 200 labels of 8 characters on a 10 x 20 grid of 128 x 36 px slots.
+    std::vector<String> w3;
+    Random r{77};
+    for (int i = 0; i < 200; ++i) {
+        char label[16];
+        std::snprintf(label, sizeof label, "%.4s %03u", kWords[30 + r.next() % 30], r.next() % 1000);
+        std::string text = label;
+        text.resize(8, ' ');
+        w3.push_back({(i % 10) * 128, kHeight - 36 * (i / 10) - 26, text});
+    }
+    return {{"W1", "12 lines x 80, 12 calls", w1, false, 0.9},
+            {"W2", "the same, one 12-line call", {{0, kHeight - kSize, joined}}, false, 0.9},
+            {"W3", "200 labels of 8 characters", w3, false, 0.9},
+            {"W4", "W1 with shadow", w1, true, 1.0}};
+}
+
+const std::vector<Workload> &workloads() {
+    static const std::vector<Workload> w = makeWorkloads();
+    return w;
+}
+
+// ---- the contenders ----------------------------------------------------------------
+
+// As a host writes it: the size (and shadow) per string, since every string
+// ends with the style reset.
+void drawGridfont(const Workload &w) {
+    for (const String &s : w.strings) {
+        fontSize(kSize);
+        if (w.shadow) fontShadow();
+        fontDrawString(s.x, s.y, "%s", s.text.c_str());
+    }
+}
+
+void drawBatched(const Workload &w) {
+    fontBeginBatch();
+    drawGridfont(w);
+    fontEndBatch();
+}
+
+// stb_easy_font as its documentation draws a string: print into a buffer,
+// then one vertex array and glDrawArrays. Its units grow downwards and its
+// lines are 12 apart; scaled by 16 / 12 its lines are gridfont's.
+constexpr float kEasyScale = kSize / 12.0f;
+char easyBuffer[1 << 20];  // the documentation's buffer, large enough for W2's 972 characters
+
+void easyPrint(float x, float y, const std::string &text, float r, float g, float b) {
+    const int quads =
+        stb_easy_font_print(x, y, const_cast<char *>(text.c_str()), nullptr, easyBuffer, sizeof easyBuffer);
+    glColor3f(r, g, b);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 16, easyBuffer);
+    glDrawArrays(GL_QUADS, 0, quads * 4);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+// The projection once per frame, then the strings; the shadow is a second,
+// darker print 1 px right and 1 px up (as gridfont's), drawn first.
+void drawEasyFont(const Workload &w) {
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, vp[2] / kEasyScale, vp[3] / kEasyScale, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const float px = 1.0f / kEasyScale;
+    for (const String &s : w.strings) {
+        const float x = s.x * px, top = static_cast<float>(vp[3] - s.y - kSize) * px;
+        if (w.shadow) easyPrint(x + px, top - px, s.text, 0.5f, 0.5f, 0.5f);
+        easyPrint(x, top, s.text, 1.0f, 1.0f, 1.0f);
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+struct Contender {
+    const char *key;
+    void (*draw)(const Workload &);
+};
+const Contender kContenders[] = {
+    {"unbatched", drawGridfont}, {"batched", drawBatched}, {"stb_easy_font", drawEasyFont}};
+
+// One frame of a contender: the workload's strings, then glFinish.
+rounds::Contender frameOf(const Workload &w, const Contender &c) {
+    return {[&w, &c] {
+                c.draw(w);
+                glFinish();
+            },
+            nullptr};
+}
+
+// A frame of one tiny untextured quad: with glFinish alone, what a frame
+// costs whatever it draws.
+void drawOneQuad() {
+    static const GLfloat quad[] = {-0.5f, -0.5f, -0.49f, -0.5f, -0.49f, -0.49f, -0.5f, -0.49f};
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, quad);
+    glDrawArrays(GL_QUADS, 0, 4);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glFinish();
+}
+
+// ---- the old screen: 640 x 480, 40 lines of 53 glyphs at size 12 ---------------
+
+constexpr int kScreenW = 640, kScreenH = 480, kScreenSize = 12;
+constexpr int kScreenCols = kScreenW / kScreenSize, kScreenLines = kScreenH / kScreenSize;
+constexpr int kScreenGlyphs = kScreenCols * kScreenLines;
 
 std::vector<std::string> screenText() {
     std::vector<std::string> lines;
-    for (int l = 0; l < kLines; ++l) {
+    for (int l = 0; l < kScreenLines; ++l) {
         std::string s;
-        for (int c = 0; c < kCols; ++c) {
-            char ch = static_cast<char>(33 + (l * kCols + c) % 94);
+        for (int c = 0; c < kScreenCols; ++c) {
+            const char ch = static_cast<char>(33 + (l * kScreenCols + c) % 94);
             s += ch == '\\' ? '/' : ch;
         }
         lines.push_back(s);
     }
     return lines;
 }
-
-const std::vector<std::string> &lines() {
+const std::vector<std::string> &screenLines() {
     static const std::vector<std::string> l = screenText();
     return l;
 }
 
-void drawGridfont() {
-    for (int l = 0; l < kLines; ++l) fontDrawString(0, kHeight - kSize * (l + 1), "%s", lines()[l].c_str());
+void drawScreenGridfont() {
+    for (int l = 0; l < kScreenLines; ++l) {
+        fontDrawString(0, kScreenH - kScreenSize * (l + 1), "%s", screenLines()[l].c_str());
+    }
 }
 
-// stb_easy_font's own way: build quads for the whole screen into one
-// buffer, then one glDrawArrays. Its coordinates grow downwards.
-std::vector<float> easyBuffer(1 << 22);
-void drawEasyFont() {
-    char *buf = reinterpret_cast<char *>(easyBuffer.data());
-    const int bufBytes = static_cast<int>(easyBuffer.size() * sizeof(float));
+// The whole screen into one buffer, one glDrawArrays, at stb_easy_font's
+// own scale (lines 12 px apart).
+void drawScreenEasyFont() {
+    const int bufBytes = static_cast<int>(sizeof easyBuffer);
     int quads = 0;
-    unsigned char color[4] = {255, 255, 255, 255};
-    for (int l = 0; l < kLines; ++l) {
-        std::string &s = const_cast<std::string &>(lines()[l]);
-        quads += stb_easy_font_print(0.0f, static_cast<float>(kSize * l), &s[0], color, buf + quads * 64,
+    for (int l = 0; l < kScreenLines; ++l) {
+        quads += stb_easy_font_print(0.0f, static_cast<float>(kScreenSize * l),
+                                     const_cast<char *>(screenLines()[l].c_str()), nullptr, easyBuffer + quads * 64,
                                      bufBytes - quads * 64);
     }
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0.0, kWidth, kHeight, 0.0, -1.0, 1.0);
+    glOrtho(0.0, kScreenW, kScreenH, 0.0, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 16, buf);
+    glVertexPointer(2, GL_FLOAT, 16, easyBuffer);
     glDrawArrays(GL_QUADS, 0, quads * 4);
     glDisableClientState(GL_VERTEX_ARRAY);
     glMatrixMode(GL_PROJECTION);
@@ -80,63 +248,234 @@ void drawEasyFont() {
     glPopMatrix();
 }
 
-void BM_Gridfont(benchmark::State &state) {
+// The screen in a 640 x 480 viewport of the larger surface.
+template <void (*Draw)()>
+void BM_Screen(benchmark::State &state) {
+    glViewport(0, 0, kScreenW, kScreenH);
     for (auto _ : state) {
-        drawGridfont();
+        Draw();
         glFinish();
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kGlyphs);
+    glViewport(0, 0, kWidth, kHeight);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kScreenGlyphs);
 }
 
-void BM_EasyFont(benchmark::State &state) {
-    for (auto _ : state) {
-        drawEasyFont();
-        glFinish();
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kGlyphs);
-}
+// ---- checks before timing ----------------------------------------------------------
 
-// Pixels that are not black after clearing and drawing once.
+using Frame = std::vector<unsigned char>;
+
 template <class F>
-long litPixels(F draw) {
+Frame pictureOf(F draw) {
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     draw();
-    std::vector<unsigned char> px(static_cast<size_t>(kWidth) * kHeight * 4);
+    Frame px(static_cast<size_t>(kWidth) * kHeight * 4);
     glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    long lit = 0;
-    for (size_t i = 0; i < px.size(); i += 4) lit += (px[i] | px[i + 1] | px[i + 2]) != 0;
-    return lit;
+    if (glGetError() != GL_NO_ERROR) throw std::runtime_error("GL error while drawing");
+    return px;
+}
+
+bool lit(const Frame &f, int x, int y) {
+    const unsigned char *p = &f[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+    return (p[0] | p[1] | p[2]) != 0;
+}
+
+// The boxes the text of a workload may light: each line of each string, its
+// cells at gridfont's pitch, 2 px more for the shadow. Every box must be lit
+// by each contender, and nothing outside them.
+struct Box {
+    int x0, y0, x1, y1;  // half-open, window pixels
+};
+std::vector<Box> lineBoxes(const Workload &w) {
+    std::vector<Box> boxes;
+    for (const String &s : w.strings) {
+        int y = s.y;
+        size_t start = 0;
+        for (;;) {
+            const size_t end = s.text.find('\n', start);
+            const size_t n = (end == std::string::npos ? s.text.size() : end) - start;
+            boxes.push_back({s.x, y, s.x + static_cast<int>(n) * kSize + 2, y + kSize + 2});
+            if (end == std::string::npos) break;
+            start = end + 1;
+            y -= kSize;
+        }
+    }
+    return boxes;
+}
+
+// Lit pixels of a frame, checked against the boxes.
+long checkCoverage(const Frame &f, const std::vector<Box> &boxes, const char *who, const Workload &w) {
+    std::vector<unsigned char> inside(static_cast<size_t>(kWidth) * kHeight, 0);
+    for (const Box &b : boxes) {
+        long n = 0;
+        for (int y = std::max(b.y0, 0); y < std::min(b.y1, kHeight); ++y)
+            for (int x = std::max(b.x0, 0); x < std::min(b.x1, kWidth); ++x) {
+                inside[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] = 1;
+                n += lit(f, x, y);
+            }
+        if (n == 0) throw std::runtime_error(std::string(w.key) + ": " + who + " leaves a line of text dark");
+    }
+    long total = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (!lit(f, x, y)) continue;
+            ++total;
+            if (!inside[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)]) {
+                throw std::runtime_error(std::string(w.key) + ": " + who + " lights a pixel outside the text's lines");
+            }
+        }
+    return total;
+}
+
+void checkWorkloads() {
+    for (const Workload &w : workloads()) {
+        const Frame unbatched = pictureOf([&] { drawGridfont(w); });
+        const Frame batched = pictureOf([&] { drawBatched(w); });
+        const Frame easy = pictureOf([&] { drawEasyFont(w); });
+        size_t differ = 0;
+        for (size_t i = 0; i < unbatched.size(); i += 4) differ += std::memcmp(&unbatched[i], &batched[i], 4) != 0;
+        if (differ != 0) {
+            throw std::runtime_error(std::string(w.key) + ": batched and unbatched differ in " +
+                                     std::to_string(differ) + " pixels");
+        }
+        const std::vector<Box> boxes = lineBoxes(w);
+        const long ours = checkCoverage(unbatched, boxes, "gridfont", w);
+        const long theirs = checkCoverage(easy, boxes, "stb_easy_font", w);
+        // What each side fills: gridfont a whole cell per glyph (the batch
+        // leaves out the spaces' clear cells), stb_easy_font its bars.
+        long cells = 0, spaces = 0, bars = 0;
+        const int copies = w.shadow ? 2 : 1;
+        for (const String &s : w.strings) {
+            for (char c : s.text) (c == ' ' ? spaces : cells) += c != '\n' ? copies : 0;
+            bars += copies * stb_easy_font_print(0, 0, const_cast<char *>(s.text.c_str()), nullptr, easyBuffer,
+                                                 sizeof easyBuffer);
+        }
+        std::printf("check: %s (%s): batched = unbatched to the pixel; %zu lines of text, each lit by both\n"
+                    "       gridfont: %ld cells of %d x %d px (+ %ld of spaces unbatched), %ld px lit; "
+                    "stb_easy_font: %ld bars, %ld px lit\n",
+                    w.key, w.what, boxes.size(), cells, kSize, kSize, spaces, ours, bars, theirs);
+    }
+}
+
+// ---- reporting -------------------------------------------------------------------
+
+// The three contenders of each workload in interleaved rounds of one frame
+// each, about `seconds` of rounds per workload; then the tables and the
+// summary rows.
+void measureWorkloads(const std::string &driver, bool noop, double seconds) {
+    struct Result {
+        const Workload *w;
+        int rounds;
+        std::vector<rounds::Times> t;  // unbatched, batched, stb_easy_font
+    };
+    std::vector<Result> results;
+    for (const Workload &w : workloads()) {
+        std::vector<rounds::Contender> frames;
+        for (const Contender &c : kContenders) frames.push_back(frameOf(w, c));
+        const int count = rounds::countFor(frames, seconds, 31, 2001);
+        results.push_back({&w, count, rounds::run(frames, count)});
+    }
+    const std::vector<rounds::Times> floors =
+        rounds::run({{[] { glFinish(); }, nullptr}, {drawOneQuad, nullptr}}, 1001);
+
+    report::section(("Real GL, " + driver + ": 1280 x 720, 16-px glyphs, glFinish per frame; us per frame, "
+                     "median and min over the rounds (each round one frame of each, in shuffled order)")
+                        .c_str());
+    std::printf("%-4s %-28s %6s %17s %17s %17s | %15s %15s\n", "", "", "", "unbatched", "batched", "stb_easy_font",
+                "batched/stb", "unbatched/stb");
+    std::printf("%-4s %-28s %6s %8s %8s %8s %8s %8s %8s | %7s %7s %7s %7s\n", "", "workload", "rounds", "median",
+                "min", "median", "min", "median", "min", "median", "min", "median", "min");
+    std::printf("%-4s %-28s %6d %8.1f %8.1f  (glFinish alone)\n", "-", "empty frame", 1001, floors[0].median / 1e3,
+                floors[0].min / 1e3);
+    std::printf("%-4s %-28s %6d %8.1f %8.1f  (one untextured quad from a vertex array, glFinish)\n", "-",
+                "one-quad frame", 1001, floors[1].median / 1e3, floors[1].min / 1e3);
+    for (const Result &r : results) {
+        const rounds::Times &u = r.t[0], &b = r.t[1], &e = r.t[2];
+        std::printf("%-4s %-28s %6d %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f | %7.3f %7.3f %7.3f %7.3f\n", r.w->key,
+                    r.w->what, r.rounds, u.median / 1e3, u.min / 1e3, b.median / 1e3, b.min / 1e3, e.median / 1e3,
+                    e.min / 1e3, b.median / e.median, b.min / e.min, u.median / e.median, u.min / e.min);
+        const double goal = noop ? 0.5 : r.w->goalLlvmpipe;
+        char target[16];
+        std::snprintf(target, sizeof target, "<= %.2f", goal);
+        const std::string head = "GL " + driver + " " + r.w->key + ": ";
+        report::row(head + "batched / stb_easy_font, per frame", b.median / 1e3, e.median / 1e3, "us", target,
+                    b.median / e.median <= goal);
+        report::infoRow(head + "unbatched / stb_easy_font, per frame", u.median / 1e3, e.median / 1e3, "us");
+    }
+}
+
+void reportScreen(const std::string &driver) {
+    if (!report::ran("gl/screen/fontDrawString")) return;
+    const double a = report::ns("gl/screen/fontDrawString"), b = report::ns("gl/screen/stb_easy_font");
+    const double ga = kScreenGlyphs / (a * 1e-9), gb = kScreenGlyphs / (b * 1e-9);
+    report::section(
+        ("Real GL, " + driver + ": a 640 x 480 screen, 40 lines of 53 glyphs at size 12, glFinish per frame").c_str());
+    std::printf("fontDrawString (one call per line): %.3g glyphs/s (%.0f us per screen)\n", ga, a / 1e3);
+    std::printf("stb_easy_font (one vertex array):   %.3g glyphs/s (%.0f us per screen)\n", gb, b / 1e3);
+    std::printf("ratio of glyph rates, ours / stb_easy_font: %.3f\n", ga / gb);
+    report::infoRow("GL " + driver + " screen of text: glyph rate, ours / stb_easy_font", ga / 1e6, gb / 1e6,
+                    "Mglyph/s");
 }
 
 }  // namespace
 
+// --profile=W1/batched (any workload and contender): draw only its frames,
+// for `seconds`, e.g. under perf; no checks, no timing.
+int profileOnly(const std::string &which, double seconds) {
+    for (const Workload &w : workloads()) {
+        for (const Contender &c : kContenders) {
+            if (which != std::string(w.key) + "/" + c.key) continue;
+            const rounds::Contender frame = frameOf(w, c);
+            const int count = rounds::countFor({frame}, seconds, 1, 1000000);
+            for (int i = 0; i < count; ++i) frame.timed();
+            std::printf("profile: %d frames of %s\n", count, which.c_str());
+            return 0;
+        }
+    }
+    std::fprintf(stderr, "gridfont_bench_gl: no workload/contender %s\n", which.c_str());
+    return 1;
+}
+
 int main(int argc, char **argv) {
     try {
+        std::string profile;
+        for (int i = 1; i < argc; ++i) {
+            if (std::strncmp(argv[i], "--profile=", 10) != 0) continue;
+            profile = argv[i] + 10;
+            for (int k = i; k < argc; ++k) argv[k] = argv[k + 1];  // argv[argc] is null
+            --argc;
+            break;
+        }
+        const char *noopEnv = std::getenv("GALLIUM_NOOP");
+        const bool noop = noopEnv != nullptr && std::strcmp(noopEnv, "") != 0 && std::strcmp(noopEnv, "0") != 0;
         gridfont_common::HeadlessGL gl(kWidth, kHeight);
         if (!gl.ok()) throw std::runtime_error(std::string("no GL context: ") + gl.error());
         glViewport(0, 0, kWidth, kHeight);
-        if (fontLoad(tgafiles::byName("rgba256").path.c_str()) != GRIDFONT_OK) throw std::runtime_error("fontLoad failed");
-        std::printf("GL: %s, %s\n", reinterpret_cast<const char *>(glGetString(GL_RENDERER)),
-                    reinterpret_cast<const char *>(glGetString(GL_VERSION)));
-        const long ours = litPixels(drawGridfont), theirs = litPixels(drawEasyFont);
-        std::printf("check: one screen lights %ld pixels with gridfont, %ld with stb_easy_font\n", ours, theirs);
-        if (ours == 0 || theirs == 0) throw std::runtime_error("a side drew nothing");
-        if (glGetError() != GL_NO_ERROR) throw std::runtime_error("GL error while drawing");
-
-        benchmark::RegisterBenchmark("gl/fontDrawString/screen", BM_Gridfont)->UseRealTime();
-        benchmark::RegisterBenchmark("gl/stb_easy_font/screen", BM_EasyFont)->UseRealTime();
-        if (!report::runBenchmarks(argc, argv)) return 1;
-        if (report::ran("gl/fontDrawString/screen")) {
-            const double a = report::ns("gl/fontDrawString/screen"), b = report::ns("gl/stb_easy_font/screen");
-            const double ga = kGlyphs / (a * 1e-9), gb = kGlyphs / (b * 1e-9);
-            report::section("Real GL: a 640 x 480 screen, 40 lines of 53 glyphs, glFinish per frame (wall time)");
-            std::printf("fontDrawString (one call per line): %.3g glyphs/s (%.0f us per screen)\n", ga, a / 1e3);
-            std::printf("stb_easy_font (one vertex array):   %.3g glyphs/s (%.0f us per screen)\n", gb, b / 1e3);
-            std::printf("ratio of glyph rates, ours / stb_easy_font: %.3f\n", ga / gb);
-            report::infoRow("GL screen of text: glyph rate, ours / stb_easy_font", ga / 1e6, gb / 1e6, "Mglyph/s");
-            report::printSummary("Summary: real GL (Mesa llvmpipe)");
+        if (fontLoad(GRIDFONT_BENCH_DEFAULT_FONT) != GRIDFONT_OK) {
+            throw std::runtime_error(std::string("fontLoad failed: ") + GRIDFONT_BENCH_DEFAULT_FONT);
         }
+        const std::string renderer = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
+        const std::string driver = noop ? "GALLIUM_NOOP=1" : renderer.find("llvmpipe") != std::string::npos
+                                                                 ? "llvmpipe"
+                                                                 : renderer;
+        const char *threads = std::getenv("LP_NUM_THREADS");
+        std::printf("GL: %s, %s; GALLIUM_NOOP %s, LP_NUM_THREADS %s\n", renderer.c_str(),
+                    reinterpret_cast<const char *>(glGetString(GL_VERSION)), noop ? "on" : "off",
+                    threads != nullptr ? threads : "unset (one rasteriser thread per CPU)");
+        std::printf("font: %s (8-bit, 16 x 16 cells of 32 px), CELL spacing\n", GRIDFONT_BENCH_DEFAULT_FONT);
+        if (!profile.empty()) return profileOnly(profile, 5.0);
+        if (noop) {
+            std::printf("check: skipped, nothing is drawn with GALLIUM_NOOP (the llvmpipe run makes it)\n");
+        } else {
+            checkWorkloads();
+        }
+
+        benchmark::RegisterBenchmark("gl/screen/fontDrawString", BM_Screen<drawScreenGridfont>)->UseRealTime();
+        benchmark::RegisterBenchmark("gl/screen/stb_easy_font", BM_Screen<drawScreenEasyFont>)->UseRealTime();
+        if (!report::runBenchmarks(argc, argv)) return 1;
+        measureWorkloads(driver, noop, 2.0);
+        reportScreen(driver);
+        report::printSummary(("Summary: real GL (Mesa " + driver + ")").c_str());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "gridfont_bench_gl: %s\n", e.what());
         return 1;

@@ -1,8 +1,12 @@
 // Loading a font image: fontGetData on an open stream and fontLoadTGA as a
 // whole (with the do-nothing GL), against the floor of one fread of the
-// pixel bytes and against stb_image decoding the same file.
+// pixel bytes and against stb_image decoding the same file; and what the
+// ink scan inside fontLoadTGA costs, against the same load without it.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stb/stb_image.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +18,7 @@
 #include "gridfont.h"
 #include "support/alloc_count.h"
 #include "support/report.h"
+#include "support/rounds.h"
 #include "support/tga_files.h"
 
 namespace {
@@ -118,6 +123,34 @@ void BM_FloorFile(benchmark::State &state, const Image *im) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(n));
 }
 
+// fontLoadTGA as it was before it scanned for ink, less the upload (which
+// the do-nothing GL makes free anyway): the library's open (open with its
+// flags, fstat for a regular file, fdopen), the 18-byte header read and its
+// checks, then fontGetData (one fread and the red/blue exchange), fclose.
+// What fontLoadTGA does beyond this is the scan (and copying its results,
+// about 1.3 KB), turning the rows upright (nothing to do: these files are
+// stored bottom-up) and the upload's eight calls into the do-nothing GL.
+unsigned char *loadWithoutScan(const char *path) {
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    std::FILE *f = nullptr;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (f = ::fdopen(fd, "rb")) == nullptr) {
+        ::close(fd);
+        return nullptr;
+    }
+    unsigned char h[kPixelOffset];
+    unsigned char *p = nullptr;
+    if (std::fread(h, 1, sizeof h, f) == sizeof h) {
+        const int width = h[12] + 256 * h[13], height = h[14] + 256 * h[15], depth = h[16];
+        const bool accepted = h[1] == 0 && (h[2] == 2 || h[2] == 3) && fontCheckSize(width) &&
+                              fontCheckSize(height) && (depth == 32 || depth == 24 || depth == 8);
+        if (accepted && (h[0] == 0 || std::fseek(f, h[0], SEEK_CUR) == 0)) p = fontGetData(f, width * height, depth);
+    }
+    std::fclose(f);
+    return p;
+}
+
 void BM_StbLoad(benchmark::State &state, const Image *im) {
     for (auto _ : state) {
         int w, h, c;
@@ -165,6 +198,16 @@ void checkSameResult(const Image &im) {
 
 std::string bytes(size_t n) { return std::to_string(n) + " B"; }
 
+// The inputs of the scan comparison: the synthetic 512 x 512 images and the
+// default font at the three depths.
+std::vector<const Image *> scanInputs() {
+    std::vector<const Image *> v;
+    for (const Image &im : tgafiles::all())
+        if (im.width == 512) v.push_back(&im);
+    for (const Image &im : tgafiles::fonts(GRIDFONT_BENCH_DEFAULT_FONT)) v.push_back(&im);
+    return v;
+}
+
 }  // namespace
 
 namespace bench {
@@ -179,6 +222,12 @@ void registerLoad() {
         benchmark::RegisterBenchmark(name("fontLoadTGA", im).c_str(), BM_LoadTGA, &im);
         benchmark::RegisterBenchmark(name("floor_open_fread_close", im).c_str(), BM_FloorFile, &im);
         benchmark::RegisterBenchmark(name("stbi_load", im).c_str(), BM_StbLoad, &im);
+    }
+    for (const Image *im : scanInputs()) {
+        if (im->name.rfind("font", 0) == 0) checkSameResult(*im);
+        unsigned char *p = loadWithoutScan(im->path.c_str());
+        if (p == nullptr) throw std::runtime_error("load without the scan fails on " + im->path);
+        std::free(p);
     }
 }
 
@@ -208,6 +257,41 @@ void reportLoad() {
                     "<= 1.20", load / floorF <= 1.20);
         report::row("load " + n + ": fontLoadTGA / stbi_load", load / 1e3, stbL / 1e3, "us", "<= 0.50",
                     load / stbL <= 0.50);
+    }
+
+    // The two loads in interleaved rounds, one load each: the scan's share
+    // is smaller than a shared machine drifts between repetitions.
+    report::section("Loading: the ink scan, fontLoadTGA against the same load without it, in interleaved rounds");
+    std::printf("without the scan: the library's open, header read and checks, fontGetData (read, red/blue\n"
+                "exchange), fclose. font32/24/8: the default font as white + alpha, white on black, grey.\n");
+    std::printf("%-8s %6s %21s %21s | %15s\n", "", "", "fontLoadTGA", "without the scan", "ratio");
+    std::printf("%-8s %6s %10s %10s %10s %10s | %7s %7s\n", "image", "rounds", "median", "min", "median", "min",
+                "median", "min");
+    for (const Image *im : scanInputs()) {
+        const std::string path = im->path;
+        const std::vector<rounds::Contender> loads{
+            {[path] {
+                 if (fontLoadTGA(path.c_str(), 1) != GRIDFONT_OK) throw std::runtime_error("fontLoadTGA failed");
+             },
+             nullptr},
+            {[path] {
+                 unsigned char *p = loadWithoutScan(path.c_str());
+                 if (p == nullptr) throw std::runtime_error("load without the scan failed");
+                 benchmark::DoNotOptimize(p);
+                 std::free(p);
+             },
+             nullptr}};
+        const int count = rounds::countFor(loads, 0.5, 101, 2001);
+        const std::vector<rounds::Times> t = rounds::run(loads, count);
+        const double load = t[0].median, plain = t[1].median;
+        std::printf("%-8s %6d %8.1fus %8.1fus %8.1fus %8.1fus | %7.3f %7.3f\n", im->name.c_str(), count, load / 1e3,
+                    t[0].min / 1e3, plain / 1e3, t[1].min / 1e3, load / plain, t[0].min / t[1].min);
+        const std::string figure = "load " + im->name + ": fontLoadTGA / load without the ink scan";
+        if (im->depth == 32) {
+            report::row(figure, load / 1e3, plain / 1e3, "us", "<= 1.20", load / plain <= 1.20);
+        } else {
+            report::infoRow(figure, load / 1e3, plain / 1e3, "us");
+        }
     }
 
     report::section("Loading: heap of one load (counted by the benchmark's malloc)");

@@ -151,6 +151,17 @@ struct Stub<gl_entry::glGetIntegerv> {
     }
 };
 
+// The texture environment the library's load leaves, which a batch asks
+// for before it leaves out the quads of clear cells.
+template <>
+struct Stub<gl_entry::glGetTexEnviv> {
+    static void call(GLenum target, GLenum pname, GLint *params) {
+        params[0] = pname == GL_TEXTURE_ENV_MODE ? GL_MODULATE : 0;
+        barrier(params);
+        REC("glGetTexEnviv", target, pname);
+    }
+};
+
 template <>
 struct Stub<gl_entry::glColor4fv> {
     static void call(const GLfloat *v) {

@@ -34,8 +34,9 @@ std::string describe(const Call &c);
 void setViewport(int x, int y, int w, int h);
 
 // The state the stubs pretend the host has: everything glIsEnabled asks
-// about is off, both polygon faces are filled, the matrix mode is model-view
-// and the blend function is GL_ONE, GL_ZERO.
+// about is off, both polygon faces are filled, the matrix mode is model-view,
+// the blend function is GL_ONE, GL_ZERO and the texture environment
+// GL_MODULATE. glGetString answers null, which the library reads as GL 1.1.
 constexpr int kBlendSrc = 1;  // GL_ONE
 constexpr int kBlendDst = 0;  // GL_ZERO
 
