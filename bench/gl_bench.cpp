@@ -332,11 +332,25 @@ void checkWorkloads() {
         const Frame unbatched = pictureOf([&] { drawGridfont(w); });
         const Frame batched = pictureOf([&] { drawBatched(w); });
         const Frame easy = pictureOf([&] { drawEasyFont(w); });
-        size_t differ = 0;
-        for (size_t i = 0; i < unbatched.size(); i += 4) differ += std::memcmp(&unbatched[i], &batched[i], 4) != 0;
-        if (differ != 0) {
+        // The batch cuts quads to their glyph's coverage: a pixel may move by
+        // one level in a channel, on at most 0.1 % of the lit ones.
+        size_t differ = 0, lit = 0;
+        int largest = 0;
+        for (size_t i = 0; i < unbatched.size(); i += 4) {
+            int most = 0;
+            for (size_t k = 0; k < 4; ++k) {
+                const int d = unbatched[i + k] > batched[i + k] ? unbatched[i + k] - batched[i + k]
+                                                                : batched[i + k] - unbatched[i + k];
+                most = d > most ? d : most;
+            }
+            differ += most != 0;
+            largest = most > largest ? most : largest;
+            lit += unbatched[i] != 0 || unbatched[i + 1] != 0 || unbatched[i + 2] != 0;
+        }
+        if (largest > 1 || differ * 1000 > lit) {
             throw std::runtime_error(std::string(w.key) + ": batched and unbatched differ in " +
-                                     std::to_string(differ) + " pixels");
+                                     std::to_string(differ) + " of " + std::to_string(lit) +
+                                     " lit pixels, by up to " + std::to_string(largest) + " levels");
         }
         const std::vector<Box> boxes = lineBoxes(w);
         const long ours = checkCoverage(unbatched, boxes, "gridfont", w);
@@ -350,10 +364,10 @@ void checkWorkloads() {
             bars += copies * stb_easy_font_print(0, 0, const_cast<char *>(s.text.c_str()), nullptr, easyBuffer,
                                                  sizeof easyBuffer);
         }
-        std::printf("check: %s (%s): batched = unbatched to the pixel; %zu lines of text, each lit by both\n"
+        std::printf("check: %s (%s): batched = unbatched within a level on %zu pixels; %zu lines of text, each lit by both\n"
                     "       gridfont: %ld cells of %d x %d px (+ %ld of spaces unbatched), %ld px lit; "
                     "stb_easy_font: %ld bars, %ld px lit\n",
-                    w.key, w.what, boxes.size(), cells, kSize, kSize, spaces, ours, bars, theirs);
+                    w.key, w.what, differ, boxes.size(), cells, kSize, kSize, spaces, ours, bars, theirs);
     }
 }
 

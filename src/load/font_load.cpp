@@ -219,6 +219,7 @@ int readTga(const char *path, int rows, int cols, Image &image) {
     gridfont::convertAndFindInk(data.get(), h.width, h.height, bpp, (h.descriptor & kTopDown) != 0,
                                 (h.descriptor & kRightToLeft) != 0, rows, cols, image.ink);
     makeUpright(data.get(), h.width, h.height, bpp, h.descriptor);
+    gridfont::finishInk(data.get(), h.width, h.height, bpp, cols, image.ink);
 
     image.data = std::move(data);
     image.width = h.width;

@@ -62,11 +62,12 @@ bool alphaIsEverywhere(const unsigned char *data, size_t pixels, unsigned char a
     return true;
 }
 
-// Folds the gathered band of stored rows into the cells it crosses. A pixel
-// is ink when one of its bytes in [firstLane, lastLane] is above the
-// threshold. With `clearLane` >= 0 (coverage in that byte) it also gathers
-// each cell's cover: the columns, from -1 to the cell width, where the cell
-// or the ring of texels around it has any coverage.
+// Folds the gathered band of stored rows into the cells it crosses, cell by
+// cell, from both sides inwards. A pixel is ink when one of its bytes in
+// [firstLane, lastLane] is above the threshold. With `clearLane` >= 0
+// (coverage in that byte) it also gathers each cell's cover columns: from -1
+// to the cell width, where the cell or the ring of texels left and right of
+// it has any coverage at all in the band.
 struct BandReducer {
     int width, bpp, rows, cols, cellWidth;
     bool topDown, rightToLeft;
@@ -74,54 +75,54 @@ struct BandReducer {
     int clearLane;
     FontInk *ink;
 
-    int code(int band, int storedX) const {
+    int code(int band, int storedX0) const {
         const int gridRow = topDown ? band : rows - 1 - band;
-        const int upright = rightToLeft ? width - 1 - storedX : storedX;
+        const int upright = rightToLeft ? width - cellWidth - storedX0 : storedX0;
         return gridRow * cols + upright / cellWidth;
     }
 
-    void operator()(int band, const unsigned char *acc) const {
-        for (int x = 0; x < width; ++x) {
-            const unsigned char *px = acc + x * bpp;
-            bool inked = false;
-            for (int lane = firstLane; lane <= lastLane; ++lane) inked = inked || px[lane] > kInkThreshold;
-            if (!inked) continue;
-            const int upright = rightToLeft ? width - 1 - x : x;
-            GlyphInk &g = ink->glyph[code(band, x)];
-            const auto column = static_cast<int16_t>(upright % cellWidth);
-            if (column < g.left) g.left = column;
-            if (column > g.right) g.right = column;
-        }
-        if (clearLane < 0) return;
-        for (int x0 = 0; x0 < width; x0 += cellWidth) coverRow(band, x0, acc);
+    // Stored columns [a, b] of the cell at x0, as the upright cell has them,
+    // joined to `g`.
+    void join(GlyphInk &g, int x0, int a, int b) const {
+        const int left = rightToLeft ? x0 + cellWidth - 1 - b : a - x0;
+        const int right = rightToLeft ? x0 + cellWidth - 1 - a : b - x0;
+        if (left < g.left) g.left = static_cast<int16_t>(left);
+        if (right > g.right) g.right = static_cast<int16_t>(right);
     }
 
-    // Columns of the cell at stored column x0, and of its ring, with coverage
-    // in `row` (a band's maxima or one row of texels).
-    void coverRow(int band, int x0, const unsigned char *row) const {
-        GlyphInk &g = ink->cover[code(band, x0)];
-        for (int x = x0 - 1; x <= x0 + cellWidth; ++x) {
-            if (row[((x + width) % width) * bpp + clearLane] == 0) continue;
-            const auto column = static_cast<int16_t>(rightToLeft ? x0 + cellWidth - 1 - x : x - x0);
-            if (column < g.left) g.left = column;
-            if (column > g.right) g.right = column;
+    bool inked(const unsigned char *acc, int x) const {
+        const unsigned char *px = acc + x * bpp;
+        for (int lane = firstLane; lane <= lastLane; ++lane)
+            if (px[lane] > kInkThreshold) return true;
+        return false;
+    }
+    bool covered(const unsigned char *row, int x) const { return row[((x + width) % width) * bpp + clearLane] != 0; }
+
+    void operator()(int band, const unsigned char *acc) const {
+        for (int x0 = 0; x0 < width; x0 += cellWidth) {
+            const int code0 = code(band, x0);
+            int a = x0, b = x0 + cellWidth - 1;
+            while (a <= b && !inked(acc, a)) ++a;
+            if (a <= b) {
+                while (!inked(acc, b)) --b;
+                join(ink->glyph[code0], x0, a, b);
+            }
+            if (clearLane >= 0) coverRow(code0, x0, acc);
         }
+    }
+
+    // The cover columns of the cell at stored column x0 in `row` (a band's
+    // maxima or one row of texels), the ring included.
+    void coverRow(int code0, int x0, const unsigned char *row) const {
+        int a = x0 - 1, b = x0 + cellWidth;
+        while (a <= b && !covered(row, a)) ++a;
+        if (a > b) return;
+        while (!covered(row, b)) --b;
+        join(ink->cover[code0], x0, a, b);
     }
 };
 
-// The rows just above and below each cell, as GL_REPEAT wraps them, join its
-// coverage; a cell with none is clear.
-void finishCover(const unsigned char *data, int width, int height, const BandReducer &r, int cellHeight) {
-    for (int band = 0; band < r.rows; ++band) {
-        for (int y : {band * cellHeight - 1, (band + 1) * cellHeight}) {
-            const unsigned char *row = data + static_cast<size_t>((y + height) % height) * static_cast<size_t>(width) * static_cast<size_t>(r.bpp);
-            for (int x0 = 0; x0 < width; x0 += r.cellWidth) r.coverRow(band, x0, row);
-        }
-    }
-    for (int c = 0; c < kGlyphs; ++c) r.ink->clear[c] = r.ink->cover[c].empty();
-}
-
-enum class Pass { kSwap4, kSwap3, kGatherOnly };
+enum class Pass { kSwap4, kSwap3, kMax, kGatherOnly };
 
 // Every stored row through `pass`, bands of cellHeight rows gathered into
 // `acc` and reduced as each band completes.
@@ -133,8 +134,9 @@ void runPass(unsigned char *data, int width, int height, int bpp, int cellHeight
         if (y % cellHeight == 0) std::memset(acc, 0, rowBytes);
         unsigned char *row = data + static_cast<size_t>(y) * rowBytes;
         switch (pass) {
-            case Pass::kSwap4: swapRedBlue4Gather(row, static_cast<size_t>(width), pattern, acc); break;
+            case Pass::kSwap4: swapRedBlue4Max(row, static_cast<size_t>(width), acc); break;
             case Pass::kSwap3: swapRedBlue3Gather(row, static_cast<size_t>(width), pattern, acc); break;
+            case Pass::kMax: maxInto(row, rowBytes, acc); break;
             case Pass::kGatherOnly: gatherInk(row, rowBytes, pattern, acc); break;
         }
         if (y % cellHeight == cellHeight - 1) reduce(y / cellHeight, acc);
@@ -155,11 +157,51 @@ void setCurrentInk(const FontInk &ink) {
     ++g_generation;
 }
 
+void finishInk(const unsigned char *data, int width, int height, int bpp, int cols, FontInk &ink) {
+    for (FontInk::Cut &c : ink.cut) c = {0.0f, 1.0f, 0.0f, 1.0f};
+    if (ink.cellWidth == 0 || ink.opaqueBackground) return;
+    const int cw = ink.cellWidth, ch = ink.cellHeight, lane = bpp - 1;
+    auto coverage = [&](int x, int y) {
+        const size_t px = static_cast<size_t>((y + height) % height) * static_cast<size_t>(width) +
+                          static_cast<size_t>((x + width) % width);
+        return data[px * static_cast<size_t>(bpp) + static_cast<size_t>(lane)] != 0;
+    };
+    for (int code = 0; code < kGlyphs; ++code) {
+        const int x0 = code % cols * cw, y0 = height - (code / cols + 1) * ch;  // the cell's bottom-left texel
+        GlyphInk &columns = ink.cover[code];
+        for (int y : {y0 - 1, y0 + ch}) {
+            int a = -1, b = cw;
+            while (a <= b && !coverage(x0 + a, y)) ++a;
+            if (a > b) continue;
+            while (!coverage(x0 + b, y)) --b;
+            if (a < columns.left) columns.left = static_cast<int16_t>(a);
+            if (b > columns.right) columns.right = static_cast<int16_t>(b);
+        }
+        ink.clear[code] = columns.empty();
+        if (columns.empty()) continue;
+        // The first and last row, the rings included, with coverage in the
+        // cover's columns.
+        auto rowCovered = [&](int r) {
+            for (int x = columns.left; x <= columns.right; ++x)
+                if (coverage(x0 + x, y0 + r)) return true;
+            return false;
+        };
+        int bottom = -1, top = ch;
+        while (bottom < top && !rowCovered(bottom)) ++bottom;
+        while (top > bottom && !rowCovered(top)) --top;
+        ink.coverRows[code] = {static_cast<int16_t>(bottom), static_cast<int16_t>(top)};
+        auto fraction = [](int n, int of) { return static_cast<float>(n < 0 ? 0 : n > of ? of : n) / static_cast<float>(of); };
+        ink.cut[code] = {fraction(columns.left - 1, cw), fraction(columns.right + 2, cw), fraction(bottom - 1, ch),
+                         fraction(top + 2, ch)};
+    }
+}
+
 void convertAndFindInk(unsigned char *data, int width, int height, int bpp, bool topDown, bool rightToLeft,
                        int rows, int cols, FontInk &ink) {
     ink = FontInk{};
     for (GlyphInk &g : ink.glyph) g = GlyphInk{INT16_MAX, -1};
     for (GlyphInk &g : ink.cover) g = GlyphInk{INT16_MAX, -1};
+    for (GlyphInk &g : ink.coverRows) g = GlyphInk{INT16_MAX, -1};
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (!acceptedGrid(rows, cols) || width < cols || height < rows || width > kMaxSide || height > kMaxSide) {
         // No cells of a whole texel to look into: only the exchange.
@@ -175,8 +217,7 @@ void convertAndFindInk(unsigned char *data, int width, int height, int bpp, bool
     if (bpp == 1) {
         // Grey is coverage.
         reduce.clearLane = 0;
-        runPass(data, width, height, 1, ink.cellHeight, Pass::kGatherOnly, pattern, reduce);
-        finishCover(data, width, height, reduce, ink.cellHeight);
+        runPass(data, width, height, 1, ink.cellHeight, Pass::kMax, pattern, reduce);
         return;
     }
     if (bpp == 3) {
@@ -189,7 +230,7 @@ void convertAndFindInk(unsigned char *data, int width, int height, int bpp, bool
     }
 
     // 32 bits: alpha is coverage, gathered on the way through the exchange
-    // (it does not move) ...
+    // (it does not move: the pixels' maxima are its maxima) ...
     BandReducer alpha = reduce;
     alpha.firstLane = alpha.lastLane = alpha.clearLane = 3;
     runPass(data, width, height, 4, ink.cellHeight, Pass::kSwap4, pattern, alpha);
@@ -198,10 +239,7 @@ void convertAndFindInk(unsigned char *data, int width, int height, int bpp, bool
     bool anyEmpty = false, anyInk = false;
     for (const GlyphInk &g : ink.glyph) (g.empty() ? anyEmpty : anyInk) = true;
     const bool maybeConstant = !anyEmpty || !anyInk;
-    if (!maybeConstant || !alphaIsEverywhere(data, pixels, data[3])) {
-        finishCover(data, width, height, alpha, ink.cellHeight);
-        return;
-    }
+    if (!maybeConstant || !alphaIsEverywhere(data, pixels, data[3])) return;
     for (GlyphInk &g : ink.glyph) g = GlyphInk{INT16_MAX, -1};
     for (GlyphInk &g : ink.cover) g = GlyphInk{INT16_MAX, -1};
     for (bool &c : ink.clear) c = false;

@@ -37,12 +37,27 @@ struct FontInk {
     // threshold). Outside them, and a texel's filter reach beyond, a quad of
     // the cell changes no pixel.
     GlyphInk cover[256];
+    // The same for rows, counted from the cell's bottom: from -1 (the ring
+    // below) to the cell height (the ring above).
+    GlyphInk coverRows[256];
+    // The part of a cell's quad that can change a pixel, as fractions of its
+    // width and height: the cover with the one texel that linear filtering
+    // reaches from a pixel's centre. {0, 1, 0, 1} is the whole cell.
+    struct Cut {
+        float left, right, bottom, top;
+    };
+    Cut cut[256];
 };
 
 // The ink of the font in use, and a count that moves on with every change.
 const FontInk &currentInk();
 unsigned inkGeneration();
 void setCurrentInk(const FontInk &ink);
+
+// After the image is upright (first row the picture's bottom): the rows just
+// above and below each cell (as GL_REPEAT wraps them) join its cover, a cell
+// with no cover at all is clear, and the cover's rows and the cut are found.
+void finishInk(const unsigned char *data, int width, int height, int bpp, int cols, FontInk &ink);
 
 // For an image just read (`data` holds its rows as stored; `bpp` 1, 3 or 4):
 // exchanges blue and red where there are colours and finds the ink of every

@@ -146,19 +146,6 @@ void swapRedBlue3(unsigned char *p, size_t pixels) { swapBytes02(p, pixels, 3); 
 // The same passes, gathering ink as they go: while a row is in registers
 // its bytes' distances from the background pattern are folded into `acc`,
 // so finding the glyphs' ink costs no second trip through memory.
-void swapRedBlue4Gather(unsigned char *p, size_t pixels, const unsigned char *pattern, unsigned char *acc) {
-    size_t i = 0;
-#if defined(__SSE2__)
-    for (; pixels - i >= 4; i += 4) {
-        const __m128i v = load16(p + 4 * i);
-        store16(acc + 4 * i, _mm_max_epu8(load16(acc + 4 * i), absDiff16(v, load16(pattern + 4 * i))));
-        store16(p + 4 * i, swapLanes02(v));
-    }
-#endif
-    gatherBytes(p + 4 * i, 4 * (pixels - i), pattern + 4 * i, acc + 4 * i);
-    swapBytes02(p + 4 * i, pixels - i, 4);
-}
-
 void swapRedBlue3Gather(unsigned char *p, size_t pixels, const unsigned char *pattern, unsigned char *acc) {
     size_t i = 0;
 #if defined(__SSE2__)
@@ -179,6 +166,29 @@ void swapRedBlue3Gather(unsigned char *p, size_t pixels, const unsigned char *pa
 #endif
     gatherBytes(p + 3 * i, 3 * (pixels - i), pattern + 3 * i, acc + 3 * i);
     swapBytes02(p + 3 * i, pixels - i, 3);
+}
+
+void swapRedBlue4Max(unsigned char *p, size_t pixels, unsigned char *acc) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; pixels - i >= 4; i += 4) {
+        const __m128i v = load16(p + 4 * i);
+        store16(acc + 4 * i, _mm_max_epu8(load16(acc + 4 * i), v));
+        store16(p + 4 * i, swapLanes02(v));
+    }
+#endif
+    for (size_t k = 4 * i; k < 4 * pixels; ++k)
+        if (p[k] > acc[k]) acc[k] = p[k];
+    swapBytes02(p + 4 * i, pixels - i, 4);
+}
+
+void maxInto(const unsigned char *p, size_t n, unsigned char *acc) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; n - i >= 16; i += 16) store16(acc + i, _mm_max_epu8(load16(acc + i), load16(p + i)));
+#endif
+    for (; i < n; ++i)
+        if (p[i] > acc[i]) acc[i] = p[i];
 }
 
 void gatherInk(const unsigned char *p, size_t n, const unsigned char *pattern, unsigned char *acc) {

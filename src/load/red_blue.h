@@ -10,11 +10,15 @@ namespace gridfont {
 void swapRedBlue4(unsigned char *p, size_t pixels);  // 4-byte pixels
 void swapRedBlue3(unsigned char *p, size_t pixels);  // 3-byte pixels
 
-// The exchange over one row of `pixels` pixels that also gathers ink: for
-// every byte i of the row as stored, acc[i] = max(acc[i], |p[i] - pattern[i]|).
-// `pattern` and `acc` are as long as the row.
-void swapRedBlue4Gather(unsigned char *p, size_t pixels, const unsigned char *pattern, unsigned char *acc);
+// The exchange over one row of `pixels` 3-byte pixels that also gathers
+// ink: for every byte i of the row as stored, acc[i] = max(acc[i], |p[i] -
+// pattern[i]|). `pattern` and `acc` are as long as the row.
 void swapRedBlue3Gather(unsigned char *p, size_t pixels, const unsigned char *pattern, unsigned char *acc);
+// The exchange over one row of 4-byte pixels with acc[i] = max(acc[i], p[i])
+// for every byte as stored: the alpha lanes gather the coverage.
+void swapRedBlue4Max(unsigned char *p, size_t pixels, unsigned char *acc);
+// acc[i] = max(acc[i], p[i]) over n bytes.
+void maxInto(const unsigned char *p, size_t n, unsigned char *acc);
 // Only the gathering, over n bytes.
 void gatherInk(const unsigned char *p, size_t n, const unsigned char *pattern, unsigned char *acc);
 

@@ -71,13 +71,21 @@ Queue g_queue;
 Run g_runs[kQuads];
 Batch g_batch;
 
-// A string as it is queued.
+// A string as it is queued: where its quads begin, its box, whether they
+// all lie inside it (their extremes, in viewport pixels, so far), and
+// whether they all have one colour. The colours of a string of one colour
+// are written into the array only if a draw needs them.
 struct Pending {
     int first;
     Box box;
-    bool inside;
+    bool valid;  // the box is one GL takes
     bool uniform;
     GLfloat colour[4];
+    int64_t minX, maxX, minY, maxY;
+    // What holds for every quad of the string.
+    const FontInk *ink;
+    bool skip;  // clear cells' quads may be left out
+    bool cut;   // quads may be cut to their cell's coverage
 };
 
 Version glVersion() {
@@ -206,7 +214,13 @@ Box unite(const Box &a, const Box &b) {
     return {static_cast<int>(left), static_cast<int>(bottom), saturate(right - left), saturate(top - bottom)};
 }
 
-bool sameColour(const GLfloat *a, const GLfloat *b) { return std::memcmp(a, b, 4 * sizeof(GLfloat)) == 0; }
+// Bit for bit, as the colours are sent.
+inline bool sameColour(const GLfloat *a, const GLfloat *b) {
+    uint64_t x[2], y[2];
+    std::memcpy(x, a, sizeof x);
+    std::memcpy(y, b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+}
 
 void drawRuns() {
     Batch &b = g_batch;
@@ -227,44 +241,41 @@ void drawRuns() {
     g_queue.quads = 0;
 }
 
+void fillColour(int first, int count, const GLfloat *colour) {
+    for (int v = 4 * first; v < 4 * (first + count); ++v) std::memcpy(g_queue.colour[v], colour, 4 * sizeof(GLfloat));
+}
+
+bool inside(const Pending &s) {
+    const Batch &b = g_batch;
+    const int64_t ox = b.viewport[0], oy = b.viewport[1];
+    return s.valid && ox + s.minX >= s.box.x && ox + s.maxX <= int64_t{s.box.x} + s.box.width &&
+           oy + s.minY >= s.box.y && oy + s.maxY <= int64_t{s.box.y} + s.box.height;
+}
+
 // The string's quads queued so far become a run: shared with the run before
-// when both may be drawn under one box.
-void closeString(Pending &s) {
+// when both may be drawn under one box. A run of more than one colour has
+// the colours of all its quads in the array.
+void closeString(Pending &s, bool mayShare = true) {
     const int count = g_queue.quads - s.first;
     if (count == 0) return;
     Batch &b = g_batch;
+    const bool shared = mayShare && inside(s);
     Run *last = b.runs > 0 ? &g_runs[b.runs - 1] : nullptr;
-    if (s.inside && last != nullptr && last->shared && last->first + last->count == s.first) {
+    if (shared && last != nullptr && last->shared && last->first + last->count == s.first) {
         last->box = unite(last->box, s.box);
-        last->uniform = last->uniform && s.uniform && sameColour(last->colour, s.colour);
+        const bool uniform = last->uniform && s.uniform && sameColour(last->colour, s.colour);
+        if (!uniform) {
+            if (last->uniform) fillColour(last->first, last->count, last->colour);
+            if (s.uniform) fillColour(s.first, count, s.colour);
+        }
+        last->uniform = uniform;
         last->count += count;
     } else {
         Run &r = g_runs[b.runs++];
-        r = Run{s.first, count, s.box, s.inside, s.uniform, {}};
+        r = Run{s.first, count, s.box, shared, s.uniform, {}};
         std::memcpy(r.colour, s.colour, sizeof r.colour);
     }
     s.first = g_queue.quads;
-}
-
-// A quad of a whole cell cut, left and right, to the columns where its cell
-// has coverage and the ring of one texel that linear filtering reaches: the
-// pixels cut away would have sampled only fully transparent texels. The cut
-// keeps the quad's mapping, so a pixel kept shows what it showed, but for
-// the rounding of the interpolation.
-void cutToCoverage(int v, const QuadGeometry &q, const GlyphInk &cover, int cellWidth) {
-    if (cover.empty()) return;
-    const int first = cover.left - 1 > 0 ? cover.left - 1 : 0;
-    const int last = cover.right + 2 < cellWidth ? cover.right + 2 : cellWidth;
-    if (first == 0 && last == cellWidth) return;
-    const double a = static_cast<double>(first) / cellWidth, z = static_cast<double>(last) / cellWidth;
-    const double x0 = q.x0, w = static_cast<double>(q.x1) - q.x0;
-    const double du = static_cast<double>(q.u1) - q.u0;
-    for (int k = 0; k < 4; ++k) {
-        const bool right = k == 1 || k == 2;
-        const double shift = static_cast<double>(g_queue.position[v + k][0]) - (right ? q.x1 : q.x0);  // the slant
-        g_queue.position[v + k][0] = static_cast<GLfloat>(x0 + (right ? z : a) * w + shift);
-        g_queue.texCoord[v + k][0] = static_cast<GLfloat>(q.u0 + (right ? z : a) * du);
-    }
 }
 
 void queueQuad(Pending &s, unsigned char code, const QuadGeometry &q, int shadowPass) {
@@ -275,45 +286,74 @@ void queueQuad(Pending &s, unsigned char code, const QuadGeometry &q, int shadow
     b.lastTexCoord[0] = q.u0;
     b.lastTexCoord[1] = q.v1;
     b.anyQuad = true;
-    const FontInk &ink = currentInk();
-    if (b.skipClear && ink.clear[code]) return;
+    if (s.skip && s.ink->clear[code]) return;
 
     if (g_queue.quads == kQuads) {
-        // Full: what the string has so far goes with the rest, under its own box.
-        const bool inside = s.inside;
-        s.inside = false;
-        closeString(s);
+        // Full: what the string has so far goes with the rest, under its own
+        // box; the rest of it starts the next queue.
+        closeString(s, false);
         drawRuns();
         s.first = 0;
-        s.inside = inside;
+    }
+
+    // The quad's extremes, uncut.
+    const int64_t left = int64_t{std::min(q.x0, q.x1)} + std::min(italics, 0);
+    const int64_t right = int64_t{std::max(q.x0, q.x1)} + std::max(italics, 0);
+    s.minX = std::min(s.minX, left);
+    s.maxX = std::max(s.maxX, right);
+    s.minY = std::min(s.minY, int64_t{std::min(q.y0, q.y1)});
+    s.maxY = std::max(s.maxY, int64_t{std::max(q.y0, q.y1)});
+
+    // Cut to the cell's coverage: the pixels cut away would have sampled
+    // only fully transparent texels. The cut keeps the quad's mapping, so a
+    // pixel kept shows what it showed, but for the rounding of the
+    // interpolation. Upwards only where both edges have one colour, so that
+    // no colour needs interpolating.
+    const bool oneColour = sameColour(&colors.lower->r, &colors.upper->r);
+    FontInk::Cut c{0.0f, 1.0f, 0.0f, 1.0f};
+    if (s.cut) {
+        c = s.ink->cut[code];
+        if (!oneColour) c.bottom = 0.0f, c.top = 1.0f;
     }
     const int v = 4 * g_queue.quads++;
-    const GLint x[4] = {q.x0, q.x1, wrapAdd(q.x1, italics), wrapAdd(q.x0, italics)};
-    const GLint y[4] = {q.y0, q.y0, q.y1, q.y1};
-    const GLfloat u[4] = {q.u0, q.u1, q.u1, q.u0};
-    const GLfloat t[4] = {q.v0, q.v0, q.v1, q.v1};
-    for (int k = 0; k < 4; ++k) {
-        g_queue.position[v + k][0] = static_cast<GLfloat>(x[k]);
-        g_queue.position[v + k][1] = static_cast<GLfloat>(y[k]);
-        g_queue.texCoord[v + k][0] = u[k];
-        g_queue.texCoord[v + k][1] = t[k];
-        std::memcpy(g_queue.colour[v + k], k < 2 ? &colors.lower->r : &colors.upper->r, 4 * sizeof(GLfloat));
+    const bool whole = c.left == 0.0f && c.right == 1.0f && c.bottom == 0.0f && c.top == 1.0f;
+    if (whole) {
+        // Exactly what immediate mode sends.
+        const GLint x[4] = {q.x0, q.x1, wrapAdd(q.x1, italics), wrapAdd(q.x0, italics)};
+        const GLint y[4] = {q.y0, q.y0, q.y1, q.y1};
+        const GLfloat u[4] = {q.u0, q.u1, q.u1, q.u0};
+        const GLfloat t[4] = {q.v0, q.v0, q.v1, q.v1};
+        for (int k = 0; k < 4; ++k) {
+            g_queue.position[v + k][0] = static_cast<GLfloat>(x[k]);
+            g_queue.position[v + k][1] = static_cast<GLfloat>(y[k]);
+            g_queue.texCoord[v + k][0] = u[k];
+            g_queue.texCoord[v + k][1] = t[k];
+        }
+    } else {
+        const float x0 = static_cast<float>(q.x0), w = static_cast<float>(q.x1) - x0;
+        const float y0 = static_cast<float>(q.y0), h = static_cast<float>(q.y1) - y0;
+        const float slant = static_cast<float>(italics), du = q.u1 - q.u0, dv = q.v1 - q.v0;
+        const float xl = x0 + c.left * w, xr = x0 + c.right * w;
+        const float sb = c.bottom * slant, st = c.top * slant;
+        const float yb = y0 + c.bottom * h, yt = y0 + c.top * h;
+        const float ul = q.u0 + c.left * du, ur = q.u0 + c.right * du;
+        const float vb = q.v0 + c.bottom * dv, vt = q.v0 + c.top * dv;
+        GLfloat(*p)[2] = g_queue.position + v;
+        GLfloat(*t)[2] = g_queue.texCoord + v;
+        p[0][0] = xl + sb, p[0][1] = yb, p[1][0] = xr + sb, p[1][1] = yb;
+        p[2][0] = xr + st, p[2][1] = yt, p[3][0] = xl + st, p[3][1] = yt;
+        t[0][0] = ul, t[0][1] = vb, t[1][0] = ur, t[1][1] = vb;
+        t[2][0] = ur, t[2][1] = vt, t[3][0] = ul, t[3][1] = vt;
     }
-    if (b.skipClear && !ink.opaqueBackground && ink.cellWidth > 0) cutToCoverage(v, q, ink.cover[code], ink.cellWidth);
 
     if (v == 4 * s.first) std::memcpy(s.colour, &colors.lower->r, sizeof s.colour);
-    s.uniform = s.uniform && sameColour(s.colour, &colors.lower->r) && sameColour(s.colour, &colors.upper->r);
-    if (s.inside) {
-        // In window pixels, as the box is.
-        const int64_t ox = b.viewport[0], oy = b.viewport[1];
-        int64_t minX = x[0], maxX = x[0];
-        for (int k = 1; k < 4; ++k) {
-            minX = x[k] < minX ? x[k] : minX;
-            maxX = x[k] > maxX ? x[k] : maxX;
-        }
-        const int64_t minY = y[0] < y[2] ? y[0] : y[2], maxY = y[0] < y[2] ? y[2] : y[0];
-        s.inside = ox + minX >= s.box.x && ox + maxX <= int64_t{s.box.x} + s.box.width && oy + minY >= s.box.y &&
-                   oy + maxY <= int64_t{s.box.y} + s.box.height;
+    if (s.uniform && (!sameColour(s.colour, &colors.lower->r) || !oneColour)) {
+        s.uniform = false;
+        fillColour(s.first, g_queue.quads - 1 - s.first, s.colour);
+    }
+    if (!s.uniform) {
+        for (int k = 0; k < 4; ++k)
+            std::memcpy(g_queue.colour[v + k], k < 2 ? &colors.lower->r : &colors.upper->r, 4 * sizeof(GLfloat));
     }
 }
 
@@ -347,7 +387,10 @@ void batchString(const char *text, int x, int y) {
         walkCells(text, start, [](const Cell &cell) { glyphPasses(geometryOf(cell), emitQuad); });
         return;
     }
-    Pending s{g_queue.quads, b.effective, validBox(box), true, {}};
+    const FontInk &ink = currentInk();
+    const bool skip = b.skipClear && !ink.opaqueBackground && ink.cellWidth > 0;
+    Pending s{g_queue.quads, b.effective, validBox(box), true, {}, INT64_MAX, INT64_MIN, INT64_MAX, INT64_MIN,
+              &ink, skip, skip};
     walkCells(text, start, [&s](const Cell &cell) {
         glyphPasses(geometryOf(cell), [&](const QuadGeometry &q, int shadowPass) { queueQuad(s, cell.code, q, shadowPass); });
     });

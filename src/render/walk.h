@@ -68,34 +68,32 @@ inline QuadGeometry geometryOf(const Cell &cell) {
 }
 
 // What one item of the text does to the pen: its step, and for a glyph the
-// code drawn. A backslash is read here with its token: a token that reads
-// takes `length` bytes and no room, anything else is a backslash glyph.
+// code drawn. A backslash is looked at with its token: a token that reads
+// takes `length` bytes and no room (its effect is for the caller to apply),
+// anything else is a backslash glyph.
 struct Step {
     enum Kind { kEnd, kGlyph, kTab, kNewline, kToken };
     Kind kind;
     unsigned char code;
     int length;
     Fixed advance;
-    Markup markup;  // kToken
 };
 
-// `apply`: whether a token's effect is applied (drawing, measuring) or only
-// looked at (laying a line out ahead of drawing it).
-inline Step nextStep(const char *p, const TextReader &reader, const Spacing &sp, bool apply) {
+inline Step nextStep(const char *p, const TextReader &reader, const Spacing &sp) {
     const Item it = reader.read(p);
     switch (it.kind) {
-        case Item::kEnd: return {Step::kEnd, 0, 0, 0, {}};
-        case Item::kTab: return {Step::kTab, 0, it.length, sp.tab, {}};
-        case Item::kNewline: return {Step::kNewline, 0, it.length, 0, {}};
-        case Item::kGlyph: return {Step::kGlyph, it.code, it.length, sp.advance(it.code), {}};
+        case Item::kEnd: return {Step::kEnd, 0, 0, 0};
+        case Item::kTab: return {Step::kTab, 0, it.length, sp.tab};
+        case Item::kNewline: return {Step::kNewline, 0, it.length, 0};
+        case Item::kGlyph: return {Step::kGlyph, it.code, it.length, sp.advance(it.code)};
         case Item::kBackslash: break;
     }
-    const Markup m = apply ? readMarkup(p + 1) : scanMarkup(p + 1);
+    const Markup m = scanMarkup(p + 1);
     // A backslash as the last byte draws nothing: the text ends there.
-    if (m.kind == Markup::kEnd) return {Step::kEnd, 0, 0, 0, {}};
-    if (m.kind == Markup::kToken) return {Step::kToken, 0, 1 + m.used, 0, m};  // `used` never passes the NUL
+    if (m.kind == Markup::kEnd) return {Step::kEnd, 0, 0, 0};
+    if (m.kind == Markup::kToken) return {Step::kToken, 0, 1 + m.used, 0};  // `used` never passes the NUL
     // The backslash in its own cell; the bytes after it follow as text.
-    return {Step::kGlyph, '\\', 1, sp.advance('\\'), {}};
+    return {Step::kGlyph, '\\', 1, sp.advance('\\')};
 }
 
 // The room a region's wrap test gives an item: a glyph its step, anything
@@ -113,7 +111,7 @@ void walkStream(const char *text, const WalkStart &start, const Spacing &sp, con
     int penY = region ? wrapSub(wrapAdd(font.regionY, font.regionH), size) : start.y;
 
     for (const char *p = text;;) {
-        const Step s = nextStep(p, reader, sp, false);
+        const Step s = nextStep(p, reader, sp);
         if (s.kind == Step::kEnd) return;
         if (start.hasLimit && roundFixed(pen) > start.rightLimit) return;
         if (region) {
@@ -124,7 +122,7 @@ void walkStream(const char *text, const WalkStart &start, const Spacing &sp, con
             if (penY < font.regionY) return;
         }
         switch (s.kind) {
-            case Step::kToken: applyMarkup(s.markup); break;
+            case Step::kToken: readMarkup(p + 1); break;
             case Step::kTab: pen += s.advance; break;
             case Step::kNewline:
                 penY = wrapSub(penY, size);
@@ -164,7 +162,7 @@ inline Line layLine(const char *p, const TextReader &reader, const Spacing &sp, 
     Fixed widthBeforeSpaces = 0;
     bool inSpaces = false;
     for (const char *q = p;;) {
-        const Step s = nextStep(q, reader, sp, false);
+        const Step s = nextStep(q, reader, sp);
         switch (s.kind) {
             case Step::kEnd: return {q, q, width, false};
             case Step::kNewline: return {q, q + s.length, width, false};
@@ -207,7 +205,7 @@ void walkLines(const char *text, const WalkStart &start, const Spacing &sp, cons
     for (const char *p = text; *p != '\0';) {
         if (region && penY < font.regionY) return;
         if (skipSpaces) {
-            for (Step s = nextStep(p, reader, sp, false); isSpace(s); s = nextStep(p, reader, sp, false)) p += s.length;
+            for (Step s = nextStep(p, reader, sp); isSpace(s); s = nextStep(p, reader, sp)) p += s.length;
             if (*p == '\0') return;
         }
         const Line line = layLine(p, reader, sp, region, style.wrapWords, font.regionW);
@@ -221,10 +219,11 @@ void walkLines(const char *text, const WalkStart &start, const Spacing &sp, cons
         }
         Fixed pen = toFixed(x);
         while (p != line.end) {
-            const Step s = nextStep(p, reader, sp, true);
+            const Step s = nextStep(p, reader, sp);
             if (s.kind == Step::kEnd) return;
             if (start.hasLimit && roundFixed(pen) > start.rightLimit) return;
             if (s.kind == Step::kGlyph) emit(placeCell(sp, s.code, pen, penY));
+            if (s.kind == Step::kToken) readMarkup(p + 1);
             pen += s.advance;
             p += s.length;
         }
