@@ -157,23 +157,52 @@ void setCurrentInk(const FontInk &ink) {
     ++g_generation;
 }
 
+namespace {
+
+// Any coverage in texels [from, to] of an upright row (`to` may be one past
+// the row's end and `from` one before its start: GL_REPEAT wraps them). The
+// texels between go eight at a time (grey) or two (RGBA, alpha in the top
+// byte of each little-endian word).
+bool anyCovered(const unsigned char *row, int width, int bpp, int from, int to) {
+    auto at = [&](int x) { return row[static_cast<size_t>((x + width) % width) * static_cast<size_t>(bpp) + static_cast<size_t>(bpp - 1)] != 0; };
+    if (from < 0 && at(from++)) return true;
+    if (to >= width && at(to--)) return true;
+    if (from > to) return false;
+    const unsigned char *p = row + static_cast<size_t>(from) * static_cast<size_t>(bpp);
+    size_t n = static_cast<size_t>(to - from + 1) * static_cast<size_t>(bpp);
+    const uint64_t mask = bpp == 1 ? ~uint64_t{0} : 0xFF000000FF000000ull;
+    uint64_t any = 0;
+    for (; n >= 8; n -= 8, p += 8) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        any |= w & mask;
+    }
+    if (any != 0) return true;
+    for (size_t k = bpp - 1; k < n; k += static_cast<size_t>(bpp))
+        if (p[k] != 0) return true;
+    return false;
+}
+
+}  // namespace
+
 void finishInk(const unsigned char *data, int width, int height, int bpp, int cols, FontInk &ink) {
     for (FontInk::Cut &c : ink.cut) c = {0.0f, 1.0f, 0.0f, 1.0f};
     if (ink.cellWidth == 0 || ink.opaqueBackground) return;
-    const int cw = ink.cellWidth, ch = ink.cellHeight, lane = bpp - 1;
-    auto coverage = [&](int x, int y) {
-        const size_t px = static_cast<size_t>((y + height) % height) * static_cast<size_t>(width) +
-                          static_cast<size_t>((x + width) % width);
-        return data[px * static_cast<size_t>(bpp) + static_cast<size_t>(lane)] != 0;
+    const int cw = ink.cellWidth, ch = ink.cellHeight;
+    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(bpp);
+    auto row = [&](int y) { return data + static_cast<size_t>((y + height) % height) * rowBytes; };
+    auto texel = [&](const unsigned char *r, int x) {
+        return r[static_cast<size_t>((x + width) % width) * static_cast<size_t>(bpp) + static_cast<size_t>(bpp - 1)] != 0;
     };
     for (int code = 0; code < kGlyphs; ++code) {
         const int x0 = code % cols * cw, y0 = height - (code / cols + 1) * ch;  // the cell's bottom-left texel
         GlyphInk &columns = ink.cover[code];
         for (int y : {y0 - 1, y0 + ch}) {
+            const unsigned char *r = row(y);
+            if (!anyCovered(r, width, bpp, x0 - 1, x0 + cw)) continue;
             int a = -1, b = cw;
-            while (a <= b && !coverage(x0 + a, y)) ++a;
-            if (a > b) continue;
-            while (!coverage(x0 + b, y)) --b;
+            while (!texel(r, x0 + a)) ++a;
+            while (!texel(r, x0 + b)) --b;
             if (a < columns.left) columns.left = static_cast<int16_t>(a);
             if (b > columns.right) columns.right = static_cast<int16_t>(b);
         }
@@ -181,14 +210,10 @@ void finishInk(const unsigned char *data, int width, int height, int bpp, int co
         if (columns.empty()) continue;
         // The first and last row, the rings included, with coverage in the
         // cover's columns.
-        auto rowCovered = [&](int r) {
-            for (int x = columns.left; x <= columns.right; ++x)
-                if (coverage(x0 + x, y0 + r)) return true;
-            return false;
-        };
+        auto covered = [&](int r) { return anyCovered(row(y0 + r), width, bpp, x0 + columns.left, x0 + columns.right); };
         int bottom = -1, top = ch;
-        while (bottom < top && !rowCovered(bottom)) ++bottom;
-        while (top > bottom && !rowCovered(top)) --top;
+        while (bottom < top && !covered(bottom)) ++bottom;
+        while (top > bottom && !covered(top)) --top;
         ink.coverRows[code] = {static_cast<int16_t>(bottom), static_cast<int16_t>(top)};
         auto fraction = [](int n, int of) { return static_cast<float>(n < 0 ? 0 : n > of ? of : n) / static_cast<float>(of); };
         ink.cut[code] = {fraction(columns.left - 1, cw), fraction(columns.right + 2, cw), fraction(bottom - 1, ch),

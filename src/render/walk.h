@@ -100,6 +100,51 @@ inline Step nextStep(const char *p, const TextReader &reader, const Spacing &sp)
 // else what a blank takes.
 inline Fixed roomOf(const Step &s, const Spacing &sp) { return s.kind == Step::kGlyph ? s.advance : sp.blank; }
 
+// The classic cell and plain bytes, the most common case, with the pen in
+// whole pixels: every byte one step of `size`.
+template <class Emit>
+void walkClassicBytes(const char *text, const WalkStart &start, Emit &emit) {
+    const int size = font.size;
+    const bool region = font.regionOn != 0;
+    int penX = region ? font.regionX : start.x;
+    int penY = region ? wrapSub(wrapAdd(font.regionY, font.regionH), size) : start.y;
+    auto cell = [&](unsigned char c) { return Cell{c, true, penX, penY, size, size, penX, size, 0.0f, 0.0f}; };
+    for (const char *p = text; *p != '\0';) {
+        if (start.hasLimit && penX > start.rightLimit) return;
+        if (region) {
+            if (wrapAdd(penX, size) > wrapAdd(font.regionX, font.regionW)) {
+                penY = wrapSub(penY, size);
+                penX = font.regionX;
+            }
+            if (penY < font.regionY) return;
+        }
+        const unsigned char c = static_cast<unsigned char>(*p);
+        switch (c) {
+            case '\\': {
+                const Markup m = readMarkup(p + 1);
+                if (m.kind == Markup::kEnd) return;
+                if (m.kind == Markup::kToken) {
+                    p += 1 + m.used;  // `used` never passes the NUL
+                    continue;
+                }
+                emit(cell('\\'));  // the bytes after it follow as text
+                break;
+            }
+            case '\t': penX = wrapAdd(penX, wrapMul(5, size)); break;
+            case '\n':
+                penY = wrapSub(penY, size);
+                penX = start.x;
+                break;
+            default:
+                emit(cell(c));
+                penX = wrapAdd(penX, size);
+                break;
+        }
+        if (c == '\\') penX = wrapAdd(penX, size);
+        ++p;
+    }
+}
+
 // The text as one stream, as the grid lays it out: a region wraps at
 // characters, before any byte whose room would cross its right edge, and a
 // newline returns to `start.x`.
@@ -244,6 +289,8 @@ void walkCells(const char *text, const WalkStart &start, Emit &&emit) {
     const TextStyle &style = textStyle();
     if (style.align != GRIDFONT_ALIGN_LEFT || (style.wrapWords && font.regionOn)) {
         walkLines(text, start, sp, reader, style, emit);
+    } else if (sp.classic && reader.codeOf == nullptr) {
+        walkClassicBytes(text, start, emit);
     } else {
         walkStream(text, start, sp, reader, emit);
     }
