@@ -101,11 +101,17 @@ struct BandReducer {
     void operator()(int band, const unsigned char *acc) const {
         for (int x0 = 0; x0 < width; x0 += cellWidth) {
             const int code0 = code(band, x0);
-            int a = x0, b = x0 + cellWidth - 1;
-            while (a <= b && !inked(acc, a)) ++a;
-            if (a <= b) {
-                while (!inked(acc, b)) --b;
-                join(ink->glyph[code0], x0, a, b);
+            int a = 0, b = 0;
+            if (firstLane == lastLane) {
+                if (firstAndLastAbove(acc + x0 * bpp, cellWidth, bpp, firstLane, kInkThreshold, a, b))
+                    join(ink->glyph[code0], x0, x0 + a, x0 + b);
+            } else {
+                a = x0, b = x0 + cellWidth - 1;
+                while (a <= b && !inked(acc, a)) ++a;
+                if (a <= b) {
+                    while (!inked(acc, b)) --b;
+                    join(ink->glyph[code0], x0, a, b);
+                }
             }
             if (clearLane >= 0) coverRow(code0, x0, acc);
         }
@@ -114,11 +120,13 @@ struct BandReducer {
     // The cover columns of the cell at stored column x0 in `row` (a band's
     // maxima or one row of texels), the ring included.
     void coverRow(int code0, int x0, const unsigned char *row) const {
-        int a = x0 - 1, b = x0 + cellWidth;
-        while (a <= b && !covered(row, a)) ++a;
-        if (a > b) return;
-        while (!covered(row, b)) --b;
-        join(ink->cover[code0], x0, a, b);
+        int a = 0, b = 0;
+        const bool inside = firstAndLastAbove(row + x0 * bpp, cellWidth, bpp, clearLane, 0, a, b);
+        const bool before = covered(row, x0 - 1), after = covered(row, x0 + cellWidth);
+        if (!inside && !before && !after) return;
+        const int first = before ? x0 - 1 : inside ? x0 + a : x0 + cellWidth;
+        const int last = after ? x0 + cellWidth : inside ? x0 + b : x0 - 1;
+        join(ink->cover[code0], x0, first, last);
     }
 };
 
@@ -161,26 +169,28 @@ namespace {
 
 // Any coverage in texels [from, to] of an upright row (`to` may be one past
 // the row's end and `from` one before its start: GL_REPEAT wraps them). The
-// texels between go eight at a time (grey) or two (RGBA, alpha in the top
-// byte of each little-endian word).
+// texels between go eight bytes at a time, the last eight read where they
+// end (grey; RGBA keeps alpha in the top byte of each little-endian word).
 bool anyCovered(const unsigned char *row, int width, int bpp, int from, int to) {
-    auto at = [&](int x) { return row[static_cast<size_t>((x + width) % width) * static_cast<size_t>(bpp) + static_cast<size_t>(bpp - 1)] != 0; };
+    auto at = [&](int x) { return row[static_cast<size_t>(x < 0 ? x + width : x - width) * static_cast<size_t>(bpp) + static_cast<size_t>(bpp - 1)] != 0; };
     if (from < 0 && at(from++)) return true;
     if (to >= width && at(to--)) return true;
     if (from > to) return false;
     const unsigned char *p = row + static_cast<size_t>(from) * static_cast<size_t>(bpp);
-    size_t n = static_cast<size_t>(to - from + 1) * static_cast<size_t>(bpp);
-    const uint64_t mask = bpp == 1 ? ~uint64_t{0} : 0xFF000000FF000000ull;
-    uint64_t any = 0;
-    for (; n >= 8; n -= 8, p += 8) {
-        uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        any |= w & mask;
+    const size_t n = static_cast<size_t>(to - from + 1) * static_cast<size_t>(bpp);
+    if (n < 8) {
+        for (size_t k = static_cast<size_t>(bpp - 1); k < n; k += static_cast<size_t>(bpp))
+            if (p[k] != 0) return true;
+        return false;
     }
-    if (any != 0) return true;
-    for (size_t k = bpp - 1; k < n; k += static_cast<size_t>(bpp))
-        if (p[k] != 0) return true;
-    return false;
+    const uint64_t mask = bpp == 1 ? ~uint64_t{0} : 0xFF000000FF000000ull;
+    uint64_t any = 0, w;
+    for (size_t k = 0; k + 8 <= n; k += 8) {
+        std::memcpy(&w, p + k, sizeof w);
+        any |= w;
+    }
+    std::memcpy(&w, p + n - 8, sizeof w);
+    return ((any | w) & mask) != 0;
 }
 
 }  // namespace
@@ -190,7 +200,7 @@ void finishInk(const unsigned char *data, int width, int height, int bpp, int co
     if (ink.cellWidth == 0 || ink.opaqueBackground) return;
     const int cw = ink.cellWidth, ch = ink.cellHeight;
     const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(bpp);
-    auto row = [&](int y) { return data + static_cast<size_t>((y + height) % height) * rowBytes; };
+    auto row = [&](int y) { return data + static_cast<size_t>(y < 0 ? y + height : y >= height ? y - height : y) * rowBytes; };
     auto texel = [&](const unsigned char *r, int x) {
         return r[static_cast<size_t>((x + width) % width) * static_cast<size_t>(bpp) + static_cast<size_t>(bpp - 1)] != 0;
     };

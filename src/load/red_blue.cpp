@@ -191,6 +191,40 @@ void maxInto(const unsigned char *p, size_t n, unsigned char *acc) {
         if (p[i] > acc[i]) acc[i] = p[i];
 }
 
+bool firstAndLastAbove(const unsigned char *p, int n, int bpp, int lane, unsigned char threshold, int &first,
+                       int &last) {
+    const int bytes = n * bpp;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a bit for each byte above the threshold, kept
+    // for the lane's bytes only.
+    if (bytes % 16 == 0 && (bpp == 1 || bpp == 4)) {
+        const __m128i t = _mm_set1_epi8(static_cast<char>(threshold)), zero = _mm_setzero_si128();
+        const unsigned laneBits = bpp == 1 ? 0xFFFFu : 0x1111u << lane;
+        auto bits = [&](int chunk) {
+            const __m128i above = _mm_subs_epu8(load16(p + 16 * chunk), t);
+            return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(above, zero))) & laneBits;
+        };
+        const int chunks = bytes / 16;
+        int a = 0;
+        unsigned m = 0;
+        while (a < chunks && (m = bits(a)) == 0) ++a;
+        if (a == chunks) return false;
+        first = (16 * a + __builtin_ctz(m)) / bpp;
+        int b = chunks - 1;
+        while ((m = bits(b)) == 0) --b;
+        last = (16 * b + 31 - __builtin_clz(m)) / bpp;
+        return true;
+    }
+#endif
+    int a = 0, b = n - 1;
+    while (a <= b && p[a * bpp + lane] <= threshold) ++a;
+    if (a > b) return false;
+    while (p[b * bpp + lane] <= threshold) --b;
+    first = a;
+    last = b;
+    return true;
+}
+
 void gatherInk(const unsigned char *p, size_t n, const unsigned char *pattern, unsigned char *acc) {
     size_t i = 0;
 #if defined(__SSE2__)

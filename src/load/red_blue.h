@@ -19,6 +19,10 @@ void swapRedBlue3Gather(unsigned char *p, size_t pixels, const unsigned char *pa
 void swapRedBlue4Max(unsigned char *p, size_t pixels, unsigned char *acc);
 // acc[i] = max(acc[i], p[i]) over n bytes.
 void maxInto(const unsigned char *p, size_t n, unsigned char *acc);
+// The first and last of n texels of bpp bytes at p whose byte `lane` is
+// above `threshold`; false when none is.
+bool firstAndLastAbove(const unsigned char *p, int n, int bpp, int lane, unsigned char threshold, int &first,
+                       int &last);
 // Only the gathering, over n bytes.
 void gatherInk(const unsigned char *p, size_t n, const unsigned char *pattern, unsigned char *acc);
 

@@ -120,6 +120,7 @@ void build(Spacing &sp, int mode, int size) {
             s.du0 = columnU(firstColumn);
             s.du1 = columnU(firstColumn + asTexels(s.quadRight - s.quadLeft));
         }
+        s.quadWidth = roundFixed(s.quadRight - s.quadLeft);
         if (less(maxLeft, 0 - s.quadLeft)) maxLeft = 0 - s.quadLeft;
         maxStep = maxOf(maxStep, maxOf(s.advance, s.quadRight));
     }

@@ -27,6 +27,7 @@ struct GlyphSetting {
     Fixed advance;    // the pen's step
     Fixed quadLeft;   // the quad's left and right edges, from the pen
     Fixed quadRight;
+    int quadWidth;    // pixels, where quads do not tile: the cell's width, the same for every code
     float du0, du1;   // the quad's texture columns, from the cell's left edge
 };
 

@@ -61,7 +61,7 @@ inline Decoded decodeUtf8(const unsigned char *p) {
 struct TextReader {
     const codepage::CodeOf *codeOf;  // null: every byte is a code
 
-    Item read(const char *text) const {
+    __attribute__((always_inline)) Item read(const char *text) const {
         const auto *p = reinterpret_cast<const unsigned char *>(text);
         if (codeOf == nullptr || p[0] < 0x80) {
             switch (p[0]) {
@@ -73,6 +73,11 @@ struct TextReader {
             }
             if (codeOf == nullptr) return {Item::kGlyph, p[0], 1};
         }
+        return readCharacter(p);
+    }
+
+    // A UTF-8 character: out of the byte path.
+    __attribute__((noinline)) Item readCharacter(const unsigned char *p) const {
         const Decoded d = decodeUtf8(p);
         const int code = d.valid ? (*codeOf)(d.character) : -1;
         return {Item::kGlyph, code < 0 ? kReplacement : static_cast<unsigned char>(code), d.length};

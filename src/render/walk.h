@@ -55,7 +55,7 @@ inline Cell placeCell(const Spacing &sp, unsigned char c, Fixed pen, int y) {
     const GlyphSetting &g = sp.glyph[c];
     cell.quadX = roundFixed(pen + g.quadLeft);
     // Quads that tile share their rounded edges; whole cells keep one width.
-    cell.quadWidth = sp.tiles ? wrapSub(roundFixed(pen + g.quadRight), cell.quadX) : roundFixed(g.quadRight - g.quadLeft);
+    cell.quadWidth = sp.tiles ? wrapSub(roundFixed(pen + g.quadRight), cell.quadX) : g.quadWidth;
     cell.du0 = g.du0;
     cell.du1 = g.du1;
     return cell;
@@ -79,7 +79,17 @@ struct Step {
     Fixed advance;
 };
 
-inline Step nextStep(const char *p, const TextReader &reader, const Spacing &sp) {
+// The backslash, rare: out of the hot path.
+__attribute__((noinline)) inline Step backslashStep(const char *p, const Spacing &sp) {
+    const Markup m = scanMarkup(p + 1);
+    // A backslash as the last byte draws nothing: the text ends there.
+    if (m.kind == Markup::kEnd) return {Step::kEnd, 0, 0, 0};
+    if (m.kind == Markup::kToken) return {Step::kToken, 0, 1 + m.used, 0};  // `used` never passes the NUL
+    // The backslash in its own cell; the bytes after it follow as text.
+    return {Step::kGlyph, '\\', 1, sp.advance('\\')};
+}
+
+__attribute__((always_inline)) inline Step nextStep(const char *p, const TextReader &reader, const Spacing &sp) {
     const Item it = reader.read(p);
     switch (it.kind) {
         case Item::kEnd: return {Step::kEnd, 0, 0, 0};
@@ -88,12 +98,7 @@ inline Step nextStep(const char *p, const TextReader &reader, const Spacing &sp)
         case Item::kGlyph: return {Step::kGlyph, it.code, it.length, sp.advance(it.code)};
         case Item::kBackslash: break;
     }
-    const Markup m = scanMarkup(p + 1);
-    // A backslash as the last byte draws nothing: the text ends there.
-    if (m.kind == Markup::kEnd) return {Step::kEnd, 0, 0, 0};
-    if (m.kind == Markup::kToken) return {Step::kToken, 0, 1 + m.used, 0};  // `used` never passes the NUL
-    // The backslash in its own cell; the bytes after it follow as text.
-    return {Step::kGlyph, '\\', 1, sp.advance('\\')};
+    return backslashStep(p, sp);
 }
 
 // The room a region's wrap test gives an item: a glyph its step, anything
