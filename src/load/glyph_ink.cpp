@@ -141,6 +141,13 @@ void runPass(unsigned char *data, int width, int height, int bpp, int cellHeight
     for (int y = 0; y < height; ++y) {
         if (y % cellHeight == 0) std::memset(acc, 0, rowBytes);
         unsigned char *row = data + static_cast<size_t>(y) * rowBytes;
+        if (pass == Pass::kSwap4 && y % cellHeight + 1 < cellHeight) {
+            // Two rows of the band together.
+            swapRedBlue4Max2(row, row + rowBytes, static_cast<size_t>(width), acc);
+            ++y;
+            if (y % cellHeight == cellHeight - 1) reduce(y / cellHeight, acc);
+            continue;
+        }
         switch (pass) {
             case Pass::kSwap4: swapRedBlue4Max(row, static_cast<size_t>(width), acc); break;
             case Pass::kSwap3: swapRedBlue3Gather(row, static_cast<size_t>(width), pattern, acc); break;

@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <cpuid.h>
+#include <tmmintrin.h>
+#endif
 
 namespace gridfont {
 namespace {
@@ -180,6 +184,56 @@ void swapRedBlue4Max(unsigned char *p, size_t pixels, unsigned char *acc) {
     for (size_t k = 4 * i; k < 4 * pixels; ++k)
         if (p[k] > acc[k]) acc[k] = p[k];
     swapBytes02(p + 4 * i, pixels - i, 4);
+}
+
+#if defined(__SSE2__) && defined(__x86_64__)
+namespace {
+
+// With SSSE3 (nearly every x86_64 there is, asked of the CPU once) one
+// byte shuffle exchanges red and blue in four pixels.
+bool haveSsse3() {
+    static const bool have = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        return __get_cpuid(1, &a, &b, &c, &d) != 0 && (c & bit_SSSE3) != 0;
+    }();
+    return have;
+}
+
+__attribute__((target("ssse3"))) void swap4Max2Ssse3(unsigned char *p, unsigned char *q, size_t pixels,
+                                                     unsigned char *acc) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    for (size_t i = 0; i < pixels; i += 4) {
+        const __m128i a = load16(p + 4 * i), b = load16(q + 4 * i);
+        store16(acc + 4 * i, _mm_max_epu8(load16(acc + 4 * i), _mm_max_epu8(a, b)));
+        store16(p + 4 * i, _mm_shuffle_epi8(a, order));
+        store16(q + 4 * i, _mm_shuffle_epi8(b, order));
+    }
+}
+
+}  // namespace
+#endif
+
+void swapRedBlue4Max2(unsigned char *p, unsigned char *q, size_t pixels, unsigned char *acc) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (pixels % 4 == 0 && haveSsse3()) return swap4Max2Ssse3(p, q, pixels, acc);
+#endif
+    swapRedBlue4Max2Portable(p, q, pixels, acc);
+}
+
+void swapRedBlue4Max2Portable(unsigned char *p, unsigned char *q, size_t pixels, unsigned char *acc) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; pixels - i >= 4; i += 4) {
+        const __m128i a = load16(p + 4 * i), b = load16(q + 4 * i);
+        store16(acc + 4 * i, _mm_max_epu8(load16(acc + 4 * i), _mm_max_epu8(a, b)));
+        store16(p + 4 * i, swapLanes02(a));
+        store16(q + 4 * i, swapLanes02(b));
+    }
+#endif
+    if (i < pixels) {
+        swapRedBlue4Max(p + 4 * i, pixels - i, acc + 4 * i);
+        swapRedBlue4Max(q + 4 * i, pixels - i, acc + 4 * i);
+    }
 }
 
 void maxInto(const unsigned char *p, size_t n, unsigned char *acc) {

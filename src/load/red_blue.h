@@ -17,6 +17,10 @@ void swapRedBlue3Gather(unsigned char *p, size_t pixels, const unsigned char *pa
 // The exchange over one row of 4-byte pixels with acc[i] = max(acc[i], p[i])
 // for every byte as stored: the alpha lanes gather the coverage.
 void swapRedBlue4Max(unsigned char *p, size_t pixels, unsigned char *acc);
+// The same over two rows at once, p's and q's: half the trips to acc.
+void swapRedBlue4Max2(unsigned char *p, unsigned char *q, size_t pixels, unsigned char *acc);
+// ... without the byte shuffle a CPU may lack (what the one above falls back to).
+void swapRedBlue4Max2Portable(unsigned char *p, unsigned char *q, size_t pixels, unsigned char *acc);
 // acc[i] = max(acc[i], p[i]) over n bytes.
 void maxInto(const unsigned char *p, size_t n, unsigned char *acc);
 // The first and last of n texels of bpp bytes at p whose byte `lane` is
