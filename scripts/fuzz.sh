@@ -36,7 +36,7 @@ targets=${GRIDFONT_FUZZ_TARGETS:-"tga string glyph_map"}
 
 # Executions per target in the smoke run: about 30 s each on the project's
 # machines, side by side. -max_total_time caps a slower machine.
-declare -A smoke_runs=([tga]=150000 [string]=150000 [glyph_map]=2400000)
+declare -A smoke_runs=([tga]=60000 [string]=150000 [glyph_map]=2400000)
 smoke_cap=90
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -384,14 +384,16 @@ void batchString(const char *text, int x, int y) {
     if (validBox(box)) b.effective = box;
 
     if (!b.arrays) {
-        walkCells(text, start, [](const Cell &cell) { glyphPasses(geometryOf(cell), emitQuad); });
+        walkCells(text, start, [](const Cell &cell) __attribute__((always_inline)) {
+            glyphPasses(geometryOf(cell), emitQuad);
+        });
         return;
     }
     const FontInk &ink = currentInk();
     const bool skip = b.skipClear && !ink.opaqueBackground && ink.cellWidth > 0;
     Pending s{g_queue.quads, b.effective, validBox(box), true, {}, INT64_MAX, INT64_MIN, INT64_MAX, INT64_MIN,
               &ink, skip, skip};
-    walkCells(text, start, [&s](const Cell &cell) {
+    walkCells(text, start, [&s](const Cell &cell) __attribute__((always_inline)) {
         glyphPasses(geometryOf(cell), [&](const QuadGeometry &q, int shadowPass) { queueQuad(s, cell.code, q, shadowPass); });
     });
     closeString(s);

@@ -44,7 +44,8 @@ void fontWalkString(const char *text, int x, int y, const int viewport[4]) {
     gridfont::setScissor(gridfont::textBox(text, x, y, originX, originY));
     // The pen starts at the viewport's origin, so the right limit is its width.
     const gridfont::WalkStart start{x, y, viewport != nullptr, viewport != nullptr ? viewport[2] : 0};
-    gridfont::walkCells(text, start, [](const gridfont::Cell &cell) {
+    // Inlined into the walk: this is the loop every glyph goes through.
+    gridfont::walkCells(text, start, [](const gridfont::Cell &cell) __attribute__((always_inline)) {
         gridfont::glyphPasses(gridfont::geometryOf(cell), gridfont::emitQuad);
     });
 }

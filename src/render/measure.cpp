@@ -26,7 +26,7 @@ void fontMeasureStringV(int *width, int *height, const char *fmt, va_list args) 
     int64_t maxRight = 0;
     int64_t minBottom = 0;
     int64_t minLeft = 0;
-    gridfont::walkCells(buffer.text, gridfont::WalkStart{0, 0, false, 0}, [&](const gridfont::Cell &cell) {
+    gridfont::walkCells(buffer.text, gridfont::WalkStart{0, 0, false, 0}, [&](const gridfont::Cell &cell) __attribute__((always_inline)) {
         const int64_t right = int64_t{cell.x} + cell.advance;
         if (!any || right > maxRight) maxRight = right;
         if (!any || cell.y < minBottom) minBottom = cell.y;
