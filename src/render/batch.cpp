@@ -123,10 +123,10 @@ GLint getInt(GLenum pname) {
 // A buffer object bound for arrays, a vertex array object other than the
 // default, or an enabled generic attribute array would change what our
 // pointers mean: then the batch draws in immediate mode.
-bool arraysAreOurs(const Version &v) {
+bool arraysAreOurs(const Version &v, ClientActiveTexture clientActive) {
     if (v.atLeast(1, 5) && getInt(GL_ARRAY_BUFFER_BINDING) != 0) return false;
     if (v.atLeast(3, 0) && getInt(GL_VERTEX_ARRAY_BINDING) != 0) return false;
-    if (v.atLeast(1, 3) && hostEntryPoint<ClientActiveTexture>("glClientActiveTexture") == nullptr) return false;
+    if (v.atLeast(1, 3) && clientActive == nullptr) return false;
     if (v.atLeast(2, 0)) {
         const auto getAttrib = hostEntryPoint<GetVertexAttribiv>("glGetVertexAttribiv");
         if (getAttrib == nullptr) return false;
@@ -153,10 +153,9 @@ bool clearQuadsChangeNothing(const Version &v) {
 
 // Our arrays in, every other array of the host out, for the batch's draws;
 // glPopClientAttrib puts the host's back.
-void setUpArrays(const Version &v) {
+void setUpArrays(const Version &v, ClientActiveTexture clientActive) {
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     if (v.atLeast(1, 3)) {
-        const auto clientActive = hostEntryPoint<ClientActiveTexture>("glClientActiveTexture");
         const GLint units = getInt(GL_MAX_TEXTURE_UNITS);
         for (GLint unit = 1; unit < units; ++unit) {
             clientActive(static_cast<GLenum>(GL_TEXTURE0 + unit));
@@ -187,11 +186,13 @@ void startPass() {
     b.effective = b.current = {box[0], box[1], box[2], box[3]};
     b.knowCurrent = true;
     const Version v = glVersion();
-    b.arrays = arraysAreOurs(v);
+    const auto clientActive =
+        v.atLeast(1, 3) ? hostEntryPoint<ClientActiveTexture>("glClientActiveTexture") : nullptr;
+    b.arrays = arraysAreOurs(v, clientActive);
     b.skipClear = clearQuadsChangeNothing(v);
     beginTextPass(b.viewport);
     b.texture = font.texture;
-    if (b.arrays) setUpArrays(v);
+    if (b.arrays) setUpArrays(v, clientActive);
     b.colourArray = false;
     b.started = true;
 }

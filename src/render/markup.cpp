@@ -50,8 +50,6 @@ inline float component(int n, float scale) {
     return rounded(rounded(static_cast<float>(n)) * scale);
 }
 
-using gridfont::rounded;
-
 }  // namespace
 
 namespace gridfont {

@@ -133,6 +133,7 @@ void walkClassicBytes(const char *text, const WalkStart &start, Emit &emit) {
                     continue;
                 }
                 emit(cell('\\'));  // the bytes after it follow as text
+                penX = wrapAdd(penX, size);
                 break;
             }
             case '\t': penX = wrapAdd(penX, wrapMul(5, size)); break;
@@ -145,7 +146,6 @@ void walkClassicBytes(const char *text, const WalkStart &start, Emit &emit) {
                 penX = wrapAdd(penX, size);
                 break;
         }
-        if (c == '\\') penX = wrapAdd(penX, size);
         ++p;
     }
 }
