@@ -6,7 +6,7 @@
 #define GRIDFONT_TEXT_ITEMS_H
 
 #include "gridfont.h"
-#include "render/code_pages.h"
+#include "text/code_pages.h"
 #include "state/settings.h"
 
 namespace gridfont {

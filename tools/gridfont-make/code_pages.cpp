@@ -1,6 +1,6 @@
 #include "code_pages.h"
 
-#include "render/code_pages.h"
+#include "text/code_pages.h"
 
 #include <cctype>
 #include <cstddef>

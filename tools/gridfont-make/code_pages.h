@@ -10,7 +10,7 @@ namespace gridfont_make {
 
 enum class CodePage { Latin1, Cp437, Cp1252 };
 
-using CodePageTable = std::array<char32_t, 256>;  // the library's table type (src/render/code_pages.h)
+using CodePageTable = std::array<char32_t, 256>;  // the library's table type (src/text/code_pages.h)
 
 // The table of a code page; every entry is a code point or 0.
 const CodePageTable &codePageTable(CodePage page);
