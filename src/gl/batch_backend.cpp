@@ -1,0 +1,163 @@
+#include "gl/batch_backend.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+
+#include "gl/gl_api.h"
+#include "gl/text_pass.h"
+
+namespace gridfont {
+namespace {
+
+struct Version {
+    int major, minor;
+    bool atLeast(int ma, int mi) const { return major > ma || (major == ma && minor >= mi); }
+};
+
+Version glVersion() {
+    const auto *s = reinterpret_cast<const char *>(glGetString(GL_VERSION));
+    Version v{1, 1};
+    if (s == nullptr) return v;
+    int major = 0, minor = 0;
+    for (; *s >= '0' && *s <= '9'; ++s) major = major < 100 ? major * 10 + (*s - '0') : major;
+    if (*s == '.') {
+        for (++s; *s >= '0' && *s <= '9'; ++s) minor = minor < 100 ? minor * 10 + (*s - '0') : minor;
+    }
+    if (major > 0) v = {major, minor};
+    return v;
+}
+
+// Entry points beyond GL 1.1, taken from the host process like the others,
+// and only where the context's version has them.
+template <class F>
+F hostEntryPoint(const char *name) {
+    void *p = dlsym(RTLD_DEFAULT, name);
+    F f;
+    static_assert(sizeof f == sizeof p, "function and object pointers differ");
+    std::memcpy(&f, &p, sizeof f);
+    return f;
+}
+using GetVertexAttribiv = void (*)(GLuint, GLenum, GLint *);
+
+GLint getInt(GLenum pname) {
+    GLint v = 0;
+    glGetIntegerv(pname, &v);
+    return v;
+}
+
+// A buffer object bound for arrays, a vertex array object other than the
+// default, or an enabled generic attribute array would change what our
+// pointers mean: then the batch draws in immediate mode.
+bool arraysAreOurs(const Version &v, ClientActiveTextureFn clientActive) {
+    if (v.atLeast(1, 5) && getInt(GL_ARRAY_BUFFER_BINDING) != 0) return false;
+    if (v.atLeast(3, 0) && getInt(GL_VERTEX_ARRAY_BINDING) != 0) return false;
+    if (v.atLeast(1, 3) && clientActive == nullptr) return false;
+    if (v.atLeast(2, 0)) {
+        const auto getAttrib = hostEntryPoint<GetVertexAttribiv>("glGetVertexAttribiv");
+        if (getAttrib == nullptr) return false;
+        const GLint attribs = getInt(GL_MAX_VERTEX_ATTRIBS);
+        for (GLint i = 0; i < attribs; ++i) {
+            GLint enabled = 0;
+            getAttrib(static_cast<GLuint>(i), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+            if (enabled) return false;
+        }
+    }
+    return true;
+}
+
+// A fully transparent texel changes no pixel only under the text state's
+// blending, the GL_MODULATE environment and no program; stencil updates and
+// logic ops would still see the fragment.
+bool clearQuadsChangeNothing(const Version &v) {
+    GLint env = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+    if (env != GL_MODULATE) return false;
+    if (glIsEnabled(GL_STENCIL_TEST) || glIsEnabled(GL_COLOR_LOGIC_OP)) return false;
+    return !v.atLeast(2, 0) || getInt(GL_CURRENT_PROGRAM) == 0;
+}
+
+// Our arrays in, every other array of the host out, for the batch's draws;
+// glPopClientAttrib puts the host's back.
+void setUpArrays(const Version &v, const BatchState &b) {
+    const BatchQueue &q = b.queue;
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    if (v.atLeast(1, 3)) {
+        const GLint units = getInt(GL_MAX_TEXTURE_UNITS);
+        for (GLint unit = 1; unit < units; ++unit) {
+            b.clientActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+        b.clientActiveTexture(GL_TEXTURE0);
+    }
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_INDEX_ARRAY);
+    glDisableClientState(GL_EDGE_FLAG_ARRAY);
+    if (v.atLeast(1, 4)) {
+        glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
+        glDisableClientState(GL_FOG_COORD_ARRAY);
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, q.position);
+    glTexCoordPointer(2, GL_FLOAT, 0, q.texCoord);
+    glColorPointer(4, GL_FLOAT, 0, q.colour);
+}
+
+}  // namespace
+
+void startBatchPass(BatchState &b) {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    for (int i = 0; i < 4; ++i) b.viewport[i] = viewport[i];
+    GLint box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    b.effective = b.current = {box[0], box[1], box[2], box[3]};
+    b.knowCurrent = true;
+    const Version v = glVersion();
+    b.clientActiveTexture =
+        v.atLeast(1, 3) ? hostEntryPoint<ClientActiveTextureFn>("glClientActiveTexture") : nullptr;
+    b.arrays = arraysAreOurs(v, b.clientActiveTexture);
+    b.cutAllowed = clearQuadsChangeNothing(v);
+    beginTextPass(viewport);
+    b.texture = font.texture;
+    b.knowTexture = true;
+    if (b.arrays) setUpArrays(v, b);
+    b.colourArray = false;
+    b.started = true;
+}
+
+void endBatchArrays(BatchState &) { glPopClientAttrib(); }
+
+void setBox(BatchState &b, const Box &box) {
+    if (b.knowCurrent && b.current == box) return;
+    glScissor(box.x, box.y, box.width, box.height);
+    b.current = box;
+    b.knowCurrent = true;
+}
+
+void drawQueued(BatchState &b) {
+    BatchQueue &q = b.queue;
+    for (int i = 0; i < q.runs(); ++i) {
+        const Run &r = q.run(i);
+        setBox(b, r.box);
+        if (r.uniform) {
+            if (b.colourArray) glDisableClientState(GL_COLOR_ARRAY);
+            b.colourArray = false;
+            glColor4fv(r.colour);
+        } else if (!b.colourArray) {
+            glEnableClientState(GL_COLOR_ARRAY);
+            b.colourArray = true;
+        }
+        glDrawArrays(GL_QUADS, 4 * r.first, 4 * r.count);
+    }
+    q.clear();
+}
+
+void restoreLastGlyph(const BatchState &b) {
+    glColor4fv(b.lastColour);
+    glTexCoord2f(b.lastTexCoord[0], b.lastTexCoord[1]);
+}
+
+}  // namespace gridfont

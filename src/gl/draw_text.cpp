@@ -1,0 +1,41 @@
+#include "gl/draw_text.h"
+
+#include "gl/gl_api.h"
+#include "gl/immediate.h"
+#include "gridfont.h"
+#include "state/library.h"
+#include "state/style.h"
+#include "text/quads.h"
+#include "text/text_box.h"
+
+namespace gridfont {
+namespace {
+
+struct ImmediateSink {
+    const Spacing &sp;
+    const float cellV;
+
+    __attribute__((always_inline)) void glyph(unsigned char code, Fixed pen, int y) {
+        emitGlyph(placedQuad(sp, sp.of(code), tPoints[code], cellV, pen, y));
+    }
+    void markup(const Markup &m) { applyMarkup(m); }
+};
+
+}  // namespace
+
+void drawLayout(const char *text, const LayoutParams &L) {
+    ImmediateSink sink{*L.spacing, font.cellV};
+    layoutText(text, L, sink);
+}
+
+void walkString(const char *text, int x, int y, const int viewport[4]) {
+    const int originX = viewport != nullptr ? viewport[0] : 0;
+    const int originY = viewport != nullptr ? viewport[1] : 0;
+    // The pen starts at the viewport's origin, so the right limit is its width.
+    const LayoutParams L = layoutParams(x, y, viewport != nullptr, viewport != nullptr ? viewport[2] : 0);
+    const Box box = textBox(countText(text), L, originX, originY);
+    glScissor(box.x, box.y, box.width, box.height);
+    drawLayout(text, L);
+}
+
+}  // namespace gridfont

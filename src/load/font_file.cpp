@@ -1,0 +1,19 @@
+#include "load/font_file.h"
+
+#include "gridfont.h"
+#include "load/ink_scan.h"
+
+namespace gridfont {
+
+int readFontFile(const char *path, int rows, int cols, FontFile &out) {
+    File file = openFontFile(path);
+    if (!file) return GRIDFONT_ERR_OPEN;
+    long dataEnd = 0;
+    const int read = readTga(file.get(), out.image, dataEnd);
+    if (read != GRIDFONT_OK) return read;
+    const TgaImage &im = out.image;
+    findInk(im.data.get(), im.width, im.height, im.bpp, rows, cols, out.data.ink);
+    return GRIDFONT_OK;
+}
+
+}  // namespace gridfont

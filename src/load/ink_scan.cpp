@@ -1,0 +1,196 @@
+#include "load/ink_scan.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "load/glyph_map.h"
+
+namespace gridfont {
+namespace {
+
+constexpr int kMaxSide = 512;
+constexpr int kMaxRowBytes = kMaxSide * 4;
+constexpr size_t kBlock = 64;  // bytes: a multiple of any vector width
+
+inline unsigned char absDiff(unsigned char a, unsigned char b) {
+    return static_cast<unsigned char>(a > b ? a - b : b - a);
+}
+
+// acc[i] = max(acc[i], p[i]) over n bytes; in fixed blocks, so that the
+// compiler vectorises the inner loop.
+void maxInto(unsigned char *acc, const unsigned char *p, size_t n) {
+    size_t i = 0;
+    for (; n - i >= kBlock; i += kBlock)
+        for (size_t k = 0; k < kBlock; ++k) acc[i + k] = p[i + k] > acc[i + k] ? p[i + k] : acc[i + k];
+    for (; i < n; ++i) acc[i] = p[i] > acc[i] ? p[i] : acc[i];
+}
+
+// acc[i] = max(acc[i], |p[i] - pattern[i]|) over n bytes.
+void distanceInto(unsigned char *acc, const unsigned char *p, const unsigned char *pattern, size_t n) {
+    size_t i = 0;
+    for (; n - i >= kBlock; i += kBlock) {
+        for (size_t k = 0; k < kBlock; ++k) {
+            const unsigned char d = absDiff(p[i + k], pattern[i + k]);
+            acc[i + k] = d > acc[i + k] ? d : acc[i + k];
+        }
+    }
+    for (; i < n; ++i) {
+        const unsigned char d = absDiff(p[i], pattern[i]);
+        acc[i] = d > acc[i] ? d : acc[i];
+    }
+}
+
+bool alphaIsEverywhere(const unsigned char *data, size_t pixels) {
+    const unsigned char alpha = data[3];
+    for (size_t i = 0; i < pixels; ++i)
+        if (data[4 * i + 3] != alpha) return false;
+    return true;
+}
+
+// The colour most of the image has: the fullest bin of a histogram of the
+// top four bits of each colour channel, over a regular sample of at most
+// 16384 pixels, and the first sampled pixel in that bin. Sampling keeps this
+// cheap; a font's background is most of its picture.
+void findBackground(const unsigned char *data, int width, int height, int bpp, unsigned char out[4]) {
+    int step = 1;
+    while (static_cast<long>(width / step) * (height / step) > 16384) step *= 2;
+    auto bin = [](const unsigned char *px) { return (px[0] >> 4) | ((px[1] >> 4) << 4) | ((px[2] >> 4) << 8); };
+    auto at = [&](int x, int y) {
+        return data + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                          static_cast<size_t>(bpp);
+    };
+    uint16_t counts[4096] = {};
+    int best = -1;
+    uint16_t bestCount = 0;
+    for (int y = 0; y < height; y += step) {
+        for (int x = 0; x < width; x += step) {
+            const int b = bin(at(x, y));
+            if (++counts[b] > bestCount) {
+                bestCount = counts[b];
+                best = b;
+            }
+        }
+    }
+    for (int y = 0; y < height; y += step) {
+        for (int x = 0; x < width; x += step) {
+            if (bin(at(x, y)) == best) {
+                std::memcpy(out, at(x, y), static_cast<size_t>(bpp));
+                return;
+            }
+        }
+    }
+}
+
+// The image's cells, rows and columns as GL_REPEAT wraps them.
+struct Cells {
+    const unsigned char *data;
+    int width, height, bpp, rows, cols, cw, ch;
+
+    size_t rowBytes() const { return static_cast<size_t>(width) * static_cast<size_t>(bpp); }
+    const unsigned char *row(int y) const {
+        y = y < 0 ? y + height : y >= height ? y - height : y;
+        return data + static_cast<size_t>(y) * rowBytes();
+    }
+    int wrapX(int x) const { return x < 0 ? x + width : x >= width ? x - width : x; }
+    // The bottom row of code c's cell in the upright image, its left column.
+    int bottom(int c) const { return height - (c / cols + 1) * ch; }
+    int left(int c) const { return c % cols * cw; }
+};
+
+// The columns x0 + [from, to] of a row (of texels or of a band's maxima)
+// whose byte `lane` is above `threshold`, joined to `span` relative to x0.
+void joinAbove(const Cells &g, const unsigned char *row, int lane, int threshold, int x0, int from, int to,
+               Span &span) {
+    auto above = [&](int k) { return row[static_cast<size_t>(g.wrapX(x0 + k)) * static_cast<size_t>(g.bpp) + static_cast<size_t>(lane)] > threshold; };
+    int a = from, b = to;
+    while (a <= b && !above(a)) ++a;
+    if (a > b) return;
+    while (!above(b)) --b;
+    span.join(a, b);
+}
+
+// Coverage fonts (grey, or alpha that varies): the ink, and what a quad of
+// each cell can change.
+void scanCoverage(const Cells &g, int lane, FontInk &ink) {
+    unsigned char acc[kMaxRowBytes];
+    Span cover[kGlyphs];
+    for (Span &s : cover) s = Span::none();
+    for (int band = 0; band < g.rows; ++band) {
+        const int y0 = g.height - (band + 1) * g.ch;
+        std::memcpy(acc, g.row(y0), g.rowBytes());
+        for (int y = y0 + 1; y < y0 + g.ch; ++y) maxInto(acc, g.row(y), g.rowBytes());
+        for (int col = 0; col < g.cols; ++col) {
+            const int c = band * g.cols + col, x0 = g.left(c);
+            joinAbove(g, acc, lane, kInkThreshold, x0, 0, g.cw - 1, ink.ink[c]);
+            // Any coverage at all, the ring left and right included.
+            joinAbove(g, acc, lane, 0, x0, -1, g.cw, cover[c]);
+            for (int y : {y0 - 1, y0 + g.ch}) joinAbove(g, g.row(y), lane, 0, x0, -1, g.cw, cover[c]);
+        }
+    }
+    for (int c = 0; c < kGlyphs; ++c) {
+        const Span columns = cover[c];
+        ink.clear[c] = columns.empty();
+        ink.cut[c] = {0.0f, 1.0f, 0.0f, 1.0f};
+        if (columns.empty()) continue;
+        // The first and last row, the rings included, with coverage in the
+        // cover's columns.
+        const int x0 = g.left(c), y0 = g.bottom(c);
+        auto covered = [&](int r) {
+            Span s = Span::none();
+            joinAbove(g, g.row(y0 + r), lane, 0, x0, columns.first, columns.last, s);
+            return !s.empty();
+        };
+        int bottom = -1, top = g.ch;
+        while (bottom < top && !covered(bottom)) ++bottom;
+        while (top > bottom && !covered(top)) --top;
+        // One more texel each way: linear filtering reaches it from a pixel's centre.
+        auto fraction = [](int n, int of) { return static_cast<float>(n < 0 ? 0 : n > of ? of : n) / static_cast<float>(of); };
+        ink.cut[c] = {fraction(columns.first - 1, g.cw), fraction(columns.last + 2, g.cw), fraction(bottom - 1, g.ch),
+                      fraction(top + 2, g.ch)};
+    }
+}
+
+// Fonts whose background paints (24-bit, or 32-bit with one alpha): ink is
+// a colour clearly different from the background's.
+void scanColours(const Cells &g, FontInk &ink) {
+    unsigned char background[4] = {};
+    findBackground(g.data, g.width, g.height, g.bpp, background);
+    unsigned char pattern[kMaxRowBytes];
+    for (int x = 0; x < g.width; ++x) std::memcpy(pattern + x * g.bpp, background, static_cast<size_t>(g.bpp));
+    unsigned char acc[kMaxRowBytes];
+    unsigned char distance[kMaxSide];
+    ink.opaqueBackground = true;
+    for (int band = 0; band < g.rows; ++band) {
+        const int y0 = g.height - (band + 1) * g.ch;
+        std::memset(acc, 0, g.rowBytes());
+        for (int y = y0; y < y0 + g.ch; ++y) distanceInto(acc, g.row(y), pattern, g.rowBytes());
+        // The largest colour channel's distance, alpha left out.
+        for (int x = 0; x < g.width; ++x) {
+            const unsigned char *px = acc + x * g.bpp;
+            distance[x] = px[0] > px[1] ? (px[0] > px[2] ? px[0] : px[2]) : (px[1] > px[2] ? px[1] : px[2]);
+        }
+        const Cells flat{distance, g.width, 1, 1, g.rows, g.cols, g.cw, g.ch};
+        for (int col = 0; col < g.cols; ++col) {
+            const int c = band * g.cols + col;
+            joinAbove(flat, distance, 0, kInkThreshold, g.left(c), 0, g.cw - 1, ink.ink[c]);
+        }
+    }
+}
+
+}  // namespace
+
+void findInk(const unsigned char *data, int width, int height, int bpp, int rows, int cols, FontInk &ink) {
+    ink = FontInk{};
+    for (Span &s : ink.ink) s = Span::none();
+    for (CellCut &c : ink.cut) c = {0.0f, 1.0f, 0.0f, 1.0f};
+    if (!acceptedGrid(rows, cols) || width < cols || height < rows || width > kMaxSide || height > kMaxSide) return;
+    ink.cellWidth = width / cols;
+    ink.cellHeight = height / rows;
+    const Cells g{data, width, height, bpp, rows, cols, ink.cellWidth, ink.cellHeight};
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (bpp == 1) return scanCoverage(g, 0, ink);
+    if (bpp == 4 && !alphaIsEverywhere(data, pixels)) return scanCoverage(g, 3, ink);
+    scanColours(g, ink);
+}
+
+}  // namespace gridfont

@@ -1,0 +1,19 @@
+// Where each glyph's ink lies in its cell, found in the image as it is
+// loaded, so that any grid font can be set by its glyphs' widths.
+#ifndef GRIDFONT_INK_SCAN_H
+#define GRIDFONT_INK_SCAN_H
+
+#include "text/font_data.h"
+
+namespace gridfont {
+
+// The ink of every cell of a rows x cols grid of an upright image in GL
+// component order (`bpp` 1, 3 or 4 bytes per texel): coverage (grey, or
+// alpha where it varies) above the ink threshold, or where the image has
+// no coverage (24-bit, or one alpha everywhere) a colour clearly different
+// from its background. Cells under a texel are unknown (cellWidth 0).
+void findInk(const unsigned char *data, int width, int height, int bpp, int rows, int cols, FontInk &ink);
+
+}  // namespace gridfont
+
+#endif

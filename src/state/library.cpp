@@ -1,0 +1,44 @@
+#include "state/library.h"
+
+namespace gridfont {
+namespace {
+
+Library g_library;
+
+}  // namespace
+
+Library &library() { return g_library; }
+
+const Spacing &currentSpacing() {
+    SpacingCache &c = g_library.spacing;
+    const int mode = g_library.settings.spacing;
+    if (!c.valid || c.mode != mode || c.size != font.size || c.generation != g_library.generation ||
+        c.cellU != font.cellU || c.cellV != font.cellV) {
+        buildSpacing(c.spacing, g_library.fontData, mode, font.size, font.cellU, font.cellV);
+        c.valid = true;
+        c.mode = mode;
+        c.size = font.size;
+        c.generation = g_library.generation;
+        c.cellU = font.cellU;
+        c.cellV = font.cellV;
+    }
+    return c.spacing;
+}
+
+LayoutParams layoutParams(int x, int y, bool hasLimit, int limit) {
+    const LineStyle &line = g_library.line;
+    return LayoutParams{&currentSpacing(), readerFor(g_library.settings.encoding),
+                        font.size,         x,
+                        y,                 font.regionOn != 0,
+                        font.regionX,      font.regionY,
+                        font.regionW,      font.regionH,
+                        hasLimit,          limit,
+                        line.wrapWords,    line.align};
+}
+
+void setFontData(const FontData &data) {
+    g_library.fontData = data;
+    ++g_library.generation;
+}
+
+}  // namespace gridfont

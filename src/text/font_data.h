@@ -1,0 +1,62 @@
+// What the library knows of the loaded font beyond `font` and `tPoints`:
+// where each glyph's ink lies in its cell, found in the image at the load.
+// The spacing modes lay text out by it, and the batch leaves out the parts
+// of a quad that cannot change a pixel.
+#ifndef GRIDFONT_FONT_DATA_H
+#define GRIDFONT_FONT_DATA_H
+
+#include <cstdint>
+
+namespace gridfont {
+
+constexpr int kGlyphs = 256;
+
+// A texel is ink when its coverage (alpha or grey), or for a font without
+// coverage its largest channel difference from the background, is above
+// this: faint anti-aliasing fringes and noise stay below it.
+constexpr int kInkThreshold = 64;
+
+// A span of texel columns (or rows) of one cell, counted from the cell's
+// left (or bottom) edge; first > last when it is empty.
+struct Span {
+    int16_t first;
+    int16_t last;
+    static constexpr Span none() { return {INT16_MAX, -1}; }
+    bool empty() const { return first > last; }
+    int width() const { return empty() ? 0 : last - first + 1; }
+    void join(int a, int b) {
+        if (a < first) first = static_cast<int16_t>(a);
+        if (b > last) last = static_cast<int16_t>(b);
+    }
+};
+
+// The part of a cell's quad that can change a pixel, as fractions of its
+// width and height; {0, 1, 0, 1} is the whole cell.
+struct CellCut {
+    float left, right, bottom, top;
+    bool whole() const { return left == 0.0f && right == 1.0f && bottom == 0.0f && top == 1.0f; }
+};
+
+struct FontInk {
+    int cellWidth = 0;   // texels; 0 when unknown: no font yet, or cells under a texel
+    int cellHeight = 0;
+    bool opaqueBackground = false;  // empty texels paint: the image has no coverage to tell them apart
+    Span ink[kGlyphs];              // inked columns
+    // For a font whose background is transparent: a quad of this cell
+    // changes no pixel under the text state's blending (coverage 0 in the
+    // cell and the ring of texels around it that linear filtering reaches,
+    // wrapping as GL_REPEAT does).
+    bool clear[kGlyphs];
+    // ... and only this part of it can: the columns and rows, the ring
+    // included, with any coverage, widened by the texel filtering reaches.
+    CellCut cut[kGlyphs];
+};
+
+// Everything a load finds out about a font besides its texture.
+struct FontData {
+    FontInk ink;
+};
+
+}  // namespace gridfont
+
+#endif

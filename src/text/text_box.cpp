@@ -1,0 +1,48 @@
+#include "text/text_box.h"
+
+#include <climits>
+#include <cstdint>
+
+#include "base/int_math.h"
+#include "text/quads.h"
+
+namespace gridfont {
+
+Box cellsBox(int x, int y, int tabFactor, int newlines, int size, int length, int extraW, int extraH) {
+    const int bottom = wrapSub(y, wrapMul(size, newlines));
+    const int width = satAdd(satMul(satMul(length, size), tabFactor), extraW);
+    const int height = satAdd(satMul(size, satAdd(newlines, 1)), extraH);
+    return {x, bottom, width, height};
+}
+
+namespace {
+
+Box leftAlignedBox(const TextCounts &n, const LayoutParams &L, int x, int y) {
+    const Spacing &sp = *L.spacing;
+    if (sp.classic) {
+        const int tabFactor = n.tabs == 0 ? 1 : satMul(kBoxCellsPerTab, n.tabs);
+        return cellsBox(x, y, tabFactor, n.newlines, L.size, n.length, kOverhangRight, kOverhangTop);
+    }
+    // Every byte takes at most the largest step (a tab its byte and
+    // kTabSteps - 1 more), and a quad may start left of its pen.
+    const int64_t steps = int64_t{n.length} + (kTabSteps - 1) * int64_t{n.tabs};
+    const int64_t reach = sp.maxStep.raw / Fixed::kOne + 1;
+    const int64_t cap = int64_t{INT_MAX};
+    const int64_t cells = reach > 0 && steps > cap / reach ? cap : steps * reach;
+    return {wrapSub(x, sp.maxLeft), wrapSub(y, wrapMul(L.size, n.newlines)),
+            saturate(cells + sp.maxLeft + kOverhangRight), satAdd(satMul(L.size, satAdd(n.newlines, 1)), kOverhangTop)};
+}
+
+}  // namespace
+
+Box textBox(const TextCounts &counts, const LayoutParams &L, int originX, int originY) {
+    if (L.region) return {wrapAdd(originX, L.regionX), wrapAdd(originY, L.regionY), L.regionW, L.regionH};
+    const int x = wrapAdd(originX, L.x);
+    const Box b = leftAlignedBox(counts, L, x, wrapAdd(originY, L.y));
+    if (L.align == GRIDFONT_ALIGN_LEFT) return b;
+    // How far the box reaches right of the pen; a line moves left by at most that.
+    const int64_t reach = int64_t{b.x} + b.width - x;
+    return {saturate(int64_t{b.x} - reach), b.y, saturate(int64_t{b.width} + reach), b.height};
+}
+
+}  // namespace gridfont
