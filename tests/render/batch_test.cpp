@@ -172,7 +172,13 @@ struct Scene {
     std::function<void()> draw;  // the gridfont calls, the same with and without a batch
     int mode = GRIDFONT_SPACING_CELL;
     void (*viewport)() = nullptr;  // the host's, before the batch
+    // A call that draws on its own inside a batch does so under the batch's
+    // text state, outside one under the host's: only what is left behind
+    // can be compared.
+    bool samePicture = true;
 };
+
+const int kWholeViewport[4] = {0, 0, 640, 480};
 
 void someLines() {
     for (int i = 0; i < 12; ++i) fontDrawString(4, 460 - 20 * i, "line %d: The quick brown fox jumps over it", i);
@@ -221,6 +227,26 @@ const Scene kScenes[] = {
          fontRegion(300, 200, 150, 100);
          fontDrawString(0, 0, "proportional text wrapping in a region, \\b+bold\\b- too");
      }, GRIDFONT_SPACING_PROPORTIONAL},
+    {"a direct box after the last string", [] {
+         someLines();
+         fontScissorNormal(100, 200, 1, 0, 12, 5);
+     }},
+    {"a direct walk after the last string", [] {
+         someLines();
+         fontWalkString("walked", 100, 200, kWholeViewport);
+     }, GRIDFONT_SPACING_CELL, nullptr, false},
+    {"a direct glyph after the last string", [] {
+         fontColor(1.0f, 0.0f, 0.0f);
+         fontDrawString(10, 10, "red");
+         fontColor(0.0f, 0.0f, 1.0f);
+         fontDrawChar('x', 100, 100, 12, 0);
+     }, GRIDFONT_SPACING_CELL, nullptr, false},
+    {"strings after a direct call", [] {
+         someLines();
+         fontScissorNormal(100, 200, 1, 0, 12, 5);
+         fontDrawString(10, 10, "after it");
+         fontDrawString(10, 30, "\\c(0 255 0)and this");
+     }},
     {"a full queue", [] {
          for (int i = 0; i < 40; ++i) {
              fontShadow();
@@ -266,6 +292,7 @@ protected:
             scene.viewport();
         }
         fontSpacing(scene.mode);
+        fontReset();  // a glyph drawn on its own resets nothing
         Outcome o;
         {
             gltrace::Scope trace;
@@ -305,7 +332,9 @@ TEST_F(BatchTest, SameCallsSameResult) {
                 SCOPED_TRACE(std::string(shape.name) + ", " + scene.name + (host ? ", host arrays" : ""));
                 const Outcome plain = run(scene, false, host);
                 const Outcome batch = run(scene, true, host);
-                if (shape.look == gridfont_support::GridFontLook::kWhiteOnBlack) {
+                if (!scene.samePicture) {
+                    // Drawn under other states on purpose.
+                } else if (shape.look == gridfont_support::GridFontLook::kWhiteOnBlack) {
                     // Whole quads: the same pixels exactly.
                     EXPECT_EQ(pixelDifferences(plain.pixels, batch.pixels), "");
                 } else {

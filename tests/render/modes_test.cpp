@@ -252,6 +252,19 @@ TEST_F(SetModesTest, DepthTestSwitchedOnWhileDrawingStaysOn) {
     EXPECT_TRUE(read().depthTest);
 }
 
+// A string drawn between a host's own mode 1 and mode 2 saves and restores
+// in a slot of its own: the host's pair still brings the host's state back.
+TEST_F(SetModesTest, AStringBetweenTheModesLeavesTheHostsPairWorking) {
+    const HostState host = sceneState();
+    apply(host);
+    fontSetModes(1);
+    fontDrawChar('a', 10, 10, 12, 0);
+    fontDrawString(10, 30, "between the modes");
+    EXPECT_EQ(read(), textStateOver(host));
+    fontSetModes(2);
+    EXPECT_EQ(read(), host);
+}
+
 TEST_F(SetModesTest, SecondModeOneOverwritesTheSavedState) {
     // Calls do not nest: the second save sees the text state.
     HostState host;

@@ -125,6 +125,10 @@ void wrapIn50() {
     fontRegion(10, 100, 50, 48);
     fontWrapWords();
 }
+void wrapAt0() {
+    fontRegion(0, 100, 50, 48);
+    fontWrapWords();
+}
 void centreIn50() {
     wrapIn50();
     fontAlign(GRIDFONT_ALIGN_CENTER);
@@ -171,6 +175,30 @@ TEST_F(TextTest, WordWrapAndAlignmentPlaceTheCells) {
         EXPECT_EQ(draw(c.x, c.y, c.text, c.style), c.glyphs);
         // The style lasted one call.
         EXPECT_EQ(draw(c.x, c.y, "ab"), row("ab", c.x, c.y));
+    }
+}
+
+// The right limit ends the walk before any item beyond it, a newline
+// included, in every line style: word wrap and alignment move no glyph past
+// it, and word wrap of a text without spaces changes nothing.
+TEST_F(TextTest, RightLimitHoldsInEveryLineStyle) {
+    const LayoutCase cases[] = {
+        {"region", [] { fontRegion(0, 100, 50, 48); }, 0, 0, "a\nb", row("a", 0, 88)},
+        {"region, word wrap", wrapAt0, 0, 0, "a\nb", row("a", 0, 88)},
+        {"region, word wrap, two words", wrapAt0, 0, 0, "ab cd", row("a", 0, 88)},
+        {"right-aligned: the newline stands beyond the limit", [] { fontAlign(GRIDFONT_ALIGN_RIGHT); }, 6, 200,
+         "a\nb", row("a", -6, 200)},
+        {"right-aligned: the newline stands at the limit", [] { fontAlign(GRIDFONT_ALIGN_RIGHT); }, 5, 200, "a\nb",
+         row("a", -7, 200) + row("b", -7, 188)},
+        {"centred in a region", [] {
+             fontRegion(0, 100, 14, 48);
+             fontAlign(GRIDFONT_ALIGN_CENTER);
+         }, 0, 0, "a\nb", row("a", 1, 88)},
+    };
+    gltrace::setAnswer(GL_VIEWPORT, {0, 0, 5, 480});
+    for (const LayoutCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(draw(c.x, c.y, c.text, c.style), c.glyphs);
     }
 }
 
