@@ -64,7 +64,7 @@ void fontScissorTextRegion(void) {
 void fontDrawChar(int c, int x, int y, int size, int shadowPass) {
     gridfont::beforeDirectGL();
     const gridfont::Quad q = gridfont::squareCell(c, x, y, size);
-    gridfont::emitQuad(q, shadowPass ? gridfont::shadowColours(font) : gridfont::glyphColours(font), font.italics);
+    gridfont::emitQuad(q, shadowPass ? gridfont::shadowColors(font) : gridfont::glyphColors(font), font.italics);
 }
 
 void fontRenderChar(int c, int x, int y, int size) {

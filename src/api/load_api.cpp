@@ -71,7 +71,7 @@ int fontCheckSize(int dimension) { return gridfont::acceptedSide(dimension) ? 1 
 namespace {
 
 // One routine for the three readers: read, swap blue and red where there
-// are colours, and name the format.
+// are colors, and name the format.
 unsigned char *readAndName(FILE *file, int pixels, int bpp) {
     gridfont::PixelBuffer data = gridfont::readPixels(file, pixels, bpp);
     if (!data) return nullptr;

@@ -20,5 +20,5 @@ void fontAlign(int align) {
 
 float fontGlyphAdvance(int c) {
     if (c < 0 || c > 255) return 0.0f;
-    return static_cast<float>(gridfont::currentSpacing().of(static_cast<unsigned char>(c)).advance.toDouble());
+    return static_cast<float>(gridfont::currentSpacing().advance[c].toDouble());
 }

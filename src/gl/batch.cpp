@@ -17,55 +17,91 @@
 namespace gridfont {
 namespace {
 
-bool sameColour(const Color4f &a, const Color4f &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameColor(const Color4f &a, const Color4f &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Whether every quad of the style has the fore colour on both edges, and
 // whether a glyph's two edges have one colour.
-bool oneColour(const FontState &s) {
-    return !(s.shadow && !sameColour(s.shadowColor, s.foreColor)) && !(s.gradient && !sameColour(s.gradientColor, s.foreColor));
+bool oneColor(const FontState &s) {
+    return !(s.shadow && !sameColor(s.shadowColor, s.foreColor)) && !(s.gradient && !sameColor(s.gradientColor, s.foreColor));
 }
-bool upright(const FontState &s) { return !s.gradient || sameColour(s.gradientColor, s.foreColor); }
+bool upright(const FontState &s) { return !s.gradient || sameColor(s.gradientColor, s.foreColor); }
+
+// How far the style's quads reach beyond their cells: left, right.
+void noteReach(BatchQueue &q, const FontState &s) {
+    const int bold = s.bold ? kBoldOffset : 0;
+    q.noteReach(s.italics < 0 ? s.italics : 0,
+                (s.italics > 0 ? s.italics : 0) + bold + (s.shadow ? kShadowOffset + bold : 0));
+}
 
 // The layout's glyphs into the queue.
 struct QueueSink {
     BatchState &b;
+    BatchQueue &q;
     const Spacing &sp;
     const float cellV;
-    const bool cut;
-    bool uprightQuads;
+    const bool cut;  // quads are cut to their cell's coverage
+    // The style, read again after each token.
+    PassStyle style = passStyle(font);
+    int slant = font.italics;
+    int cutSet = upright(font) ? kCutBoth : kCutSides;  // quads cut up and down too where both edges have one colour
+    // The last glyph, drawn or left out: its corner and colour are what
+    // immediate mode would leave current.
+    int lastCode = -1;
+    bool glyphSinceColor = false;
 
-    void glyph(unsigned char code, Fixed pen, int y) {
-        const GlyphTemplate &t = sp.of(code);
-        const Quad base = placedQuad(sp, t, tPoints[code], cellV, pen, y);
-        // The last glyph's colour and corner, as immediate mode leaves them.
-        std::memcpy(b.lastColour, &font.foreColor, sizeof b.lastColour);
-        b.lastTexCoord[0] = base.u0;
-        b.lastTexCoord[1] = base.v1;
-        b.glyphsSince = true;
-        if (cut && t.clear) return;
-        BatchQueue &q = b.queue;
+    __attribute__((always_inline)) void glyph(unsigned char code, Fixed pen, int y) {
+        lastCode = code;
+        glyphSinceColor = true;
+        if (cut && sp.clear[code]) return;
         if (!q.roomForGlyph()) {
             // Full: what the string has so far goes with the rest, under its
             // own box; the rest of it starts the next queue.
             q.closeString(false);
             drawQueued(b);
         }
-        const int slant = font.italics;
-        const int bold = font.bold ? kBoldOffset : 0;
-        q.extend(base, slant, bold + (font.shadow ? kShadowOffset + bold : 0), font.shadow ? kShadowOffset : 0);
-        const bool up = uprightQuads;
-        writeGlyph(font, base, [&](const Quad &quad, const EdgeColours &colours) { q.quad(quad, t, slant, colours, up); });
+        const GlyphTemplate &t = sp.of(code);
+        if (cut) {
+            const Corner corner = placedCorner(sp, t, tPoints[code], pen, y);
+            q.noteGlyph(corner.x0, y);
+            const CutEdges &e = sp.cut[cutSet][code];
+            const float *slantAt = sp.cutSlant[cutSet][code];
+            writeGlyph(style, corner, [&](const Corner &c, const EdgeColors &colors) __attribute__((always_inline)) {
+                q.cutQuad(c, e, slant, slantAt, colors);
+            });
+        } else {
+            const Quad base = placedQuad(sp, t, tPoints[code], cellV, pen, y);
+            q.noteGlyph(base.x0, y);
+            writeGlyph(style, base, [&](const Quad &quad, const EdgeColors &colors) __attribute__((always_inline)) {
+                q.quad(quad, slant, colors);
+            });
+        }
     }
 
     void markup(const Markup &m) {
-        applyMarkup(m);
-        if (m.effect != Markup::kColour) return;
-        if (oneColour(font)) {
-            b.queue.recolour(font.foreColor);
-        } else if (b.queue.uniform()) {
-            b.queue.becomeMixed();
+        if (m.effect == Markup::kColor && glyphSinceColor) {
+            std::memcpy(b.lastColor, &font.foreColor, sizeof b.lastColor);
+            glyphSinceColor = false;
         }
-        uprightQuads = upright(font);
+        applyMarkup(m);
+        style = passStyle(font);
+        slant = font.italics;
+        if (m.effect != Markup::kColor) return noteReach(q, font);
+        if (oneColor(font)) {
+            q.recolor(font.foreColor);
+        } else if (q.uniform()) {
+            q.becomeMixed();
+        }
+        cutSet = upright(font) ? kCutBoth : kCutSides;
+    }
+
+    void finish() {
+        if (glyphSinceColor) std::memcpy(b.lastColor, &font.foreColor, sizeof b.lastColor);
+        if (lastCode < 0) return;
+        const auto c = static_cast<unsigned char>(lastCode);
+        const Quad last = placedQuad(sp, sp.of(c), tPoints[c], cellV, Fixed{}, 0);
+        b.lastTexCoord[0] = last.u0;
+        b.lastTexCoord[1] = last.v1;
+        b.glyphsSince = true;
     }
 };
 
@@ -111,11 +147,16 @@ void batchString(const char *text, int x, int y) {
     }
     BatchQueue &q = b.queue;
     if (!q.roomForString()) drawQueued(b);
-    // The templates know which cells may be cut; the host's state says
-    // whether any may.
-    q.openString(b.effective, box.valid(), b.cutAllowed, font.foreColor, oneColour(font), b.viewport[0], b.viewport[1]);
-    QueueSink sink{b, *L.spacing, font.cellV, b.cutAllowed, upright(font)};
+    // The host's state says whether quads may be cut, the font whether its
+    // background is transparent (only then does a cut change nothing).
+    q.openString(b.effective, box.valid(), font.foreColor, oneColor(font), b.viewport[0], b.viewport[1],
+                 L.spacing->maxWidth, L.size, font.shadow ? kShadowOffset : 0);
+    noteReach(q, font);
+    const FontInk &ink = library().fontData.ink;
+    const bool cut = b.cutAllowed && ink.cellWidth > 0 && !ink.opaqueBackground;
+    QueueSink sink{b, q, *L.spacing, font.cellV, cut};
     layoutText(text, L, sink);
+    sink.finish();
     q.closeString();
 }
 

@@ -102,7 +102,7 @@ void setUpArrays(const Version &v, const BatchState &b) {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, q.position);
     glTexCoordPointer(2, GL_FLOAT, 0, q.texCoord);
-    glColorPointer(4, GL_FLOAT, 0, q.colour);
+    glColorPointer(4, GL_FLOAT, 0, q.color);
 }
 
 }  // namespace
@@ -124,7 +124,7 @@ void startBatchPass(BatchState &b) {
     b.texture = font.texture;
     b.knowTexture = true;
     if (b.arrays) setUpArrays(v, b);
-    b.colourArray = false;
+    b.colorArray = false;
     b.started = true;
 }
 
@@ -143,12 +143,12 @@ void drawQueued(BatchState &b) {
         const Run &r = q.run(i);
         setBox(b, r.box);
         if (r.uniform) {
-            if (b.colourArray) glDisableClientState(GL_COLOR_ARRAY);
-            b.colourArray = false;
-            glColor4fv(r.colour);
-        } else if (!b.colourArray) {
+            if (b.colorArray) glDisableClientState(GL_COLOR_ARRAY);
+            b.colorArray = false;
+            glColor4fv(r.color);
+        } else if (!b.colorArray) {
             glEnableClientState(GL_COLOR_ARRAY);
-            b.colourArray = true;
+            b.colorArray = true;
         }
         glDrawArrays(GL_QUADS, 4 * r.first, 4 * r.count);
     }
@@ -156,7 +156,7 @@ void drawQueued(BatchState &b) {
 }
 
 void restoreLastGlyph(const BatchState &b) {
-    glColor4fv(b.lastColour);
+    glColor4fv(b.lastColor);
     glTexCoord2f(b.lastTexCoord[0], b.lastTexCoord[1]);
 }
 

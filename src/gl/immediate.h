@@ -9,14 +9,14 @@
 
 namespace gridfont {
 
-inline void emitQuad(const Quad &q, const EdgeColours &colours, int slant) {
-    glColor4fv(&colours.lower->r);
+inline void emitQuad(const Quad &q, const EdgeColors &colors, int slant) {
+    glColor4fv(&colors.lower->r);
     glBegin(GL_QUADS);
     glTexCoord2f(q.u0, q.v0);
     glVertex2i(q.x0, q.y0);
     glTexCoord2f(q.u1, q.v0);
     glVertex2i(q.x1, q.y0);
-    glColor4fv(&colours.upper->r);
+    glColor4fv(&colors.upper->r);
     glTexCoord2f(q.u1, q.v1);
     glVertex2i(wrapAdd(q.x1, slant), q.y1);
     glTexCoord2f(q.u0, q.v1);
@@ -27,7 +27,9 @@ inline void emitQuad(const Quad &q, const EdgeColours &colours, int slant) {
 // The passes of a glyph in immediate mode, the slant read as each quad is
 // drawn.
 inline void emitGlyph(const Quad &q) {
-    writeGlyph(font, q, [](const Quad &quad, const EdgeColours &colours) { emitQuad(quad, colours, font.italics); });
+    writeGlyph(passStyle(font), q, [](const Quad &quad, const EdgeColors &colors) __attribute__((always_inline)) {
+        emitQuad(quad, colors, font.italics);
+    });
 }
 
 // Code c's whole size x size cell at (x, y), as the glyph calls draw it.

@@ -152,7 +152,7 @@ void scanCoverage(const Cells &g, int lane, FontInk &ink) {
 
 // Fonts whose background paints (24-bit, or 32-bit with one alpha): ink is
 // a colour clearly different from the background's.
-void scanColours(const Cells &g, FontInk &ink) {
+void scanColors(const Cells &g, FontInk &ink) {
     unsigned char background[4] = {};
     findBackground(g.data, g.width, g.height, g.bpp, background);
     unsigned char pattern[kMaxRowBytes];
@@ -190,7 +190,7 @@ void findInk(const unsigned char *data, int width, int height, int bpp, int rows
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (bpp == 1) return scanCoverage(g, 0, ink);
     if (bpp == 4 && !alphaIsEverywhere(data, pixels)) return scanCoverage(g, 3, ink);
-    scanColours(g, ink);
+    scanColors(g, ink);
 }
 
 }  // namespace gridfont

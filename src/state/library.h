@@ -67,7 +67,7 @@ struct BatchState {
     bool started = false;       // the text pass is set up
     bool arrays = false;        // drawing with vertex arrays; otherwise in immediate mode
     bool cutAllowed = false;    // the GL state lets clear quads go and quads be cut
-    bool colourArray = false;   // GL_COLOR_ARRAY enabled now
+    bool colorArray = false;   // GL_COLOR_ARRAY enabled now
     ClientActiveTextureFn clientActiveTexture = nullptr;
     int32_t viewport[4] = {0, 0, 0, 0};
     uint32_t texture = 0;       // bound now, if knowTexture
@@ -80,7 +80,7 @@ struct BatchState {
     // left current; the arrays leave them undefined.
     bool stringsSince = false;
     bool glyphsSince = false;
-    float lastColour[4] = {0, 0, 0, 0};
+    float lastColor[4] = {0, 0, 0, 0};
     float lastTexCoord[2] = {0, 0};
     BatchQueue queue;
 };

@@ -6,8 +6,8 @@ namespace gridfont {
 
 void applyMarkup(const Markup &m) {
     switch (m.effect) {
-        case Markup::kColour:
-            font.foreColor = {m.colour.r, m.colour.g, m.colour.b, m.withAlpha ? m.colour.a : 1.0f};
+        case Markup::kColor:
+            font.foreColor = {m.color.r, m.color.g, m.color.b, m.withAlpha ? m.color.a : 1.0f};
             break;
         case Markup::kBold: font.bold = m.value; break;
         case Markup::kItalics: font.italics = m.value; break;

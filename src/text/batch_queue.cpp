@@ -17,47 +17,52 @@ Box unite(const Box &a, const Box &b) {
     return {static_cast<int>(left), static_cast<int>(bottom), saturate(right - left), saturate(top - bottom)};
 }
 
-// Bit for bit, as the colours are sent.
-bool sameColour(const float *a, const float *b) { return std::memcmp(a, b, 4 * sizeof(float)) == 0; }
+// Bit for bit, as the colors are sent.
+bool sameColor(const float *a, const float *b) { return std::memcmp(a, b, 4 * sizeof(float)) == 0; }
 
-void copyColour(float *dst, const Color4f &c) { dst[0] = c.r, dst[1] = c.g, dst[2] = c.b, dst[3] = c.a; }
+void copyColor(float *dst, const Color4f &c) { dst[0] = c.r, dst[1] = c.g, dst[2] = c.b, dst[3] = c.a; }
 
 }  // namespace
 
-void BatchQueue::openString(const Box &box, bool boxValid, bool cut, const Color4f &c, bool uniform, int originX,
-                            int originY) {
-    open_ = Open{quads_, box, boxValid, cut, uniform, {}, INT64_MAX, INT64_MIN, INT64_MAX, INT64_MIN, originX, originY};
-    copyColour(open_.colour, c);
+void BatchQueue::openString(const Box &box, bool boxValid, const Color4f &c, bool uniform, int originX,
+                            int originY, int width, int height, int overhangTop) {
+    open_ = Open{quads_, box, boxValid, uniform, {}, INT_MAX, INT_MIN, INT_MAX, INT_MIN, width, height,
+                 0, 0, overhangTop, originX, originY};
+    copyColor(open_.color, c);
 }
 
-void BatchQueue::recolour(const Color4f &c) {
+void BatchQueue::recolor(const Color4f &c) {
     if (!open_.uniform) return;
     float next[4];
-    copyColour(next, c);
-    if (sameColour(next, open_.colour)) return;
+    copyColor(next, c);
+    if (sameColor(next, open_.color)) return;
     if (quads_ == open_.first) {
-        std::memcpy(open_.colour, next, sizeof next);  // nothing of the string drawn yet
+        std::memcpy(open_.color, next, sizeof next);  // nothing of the string drawn yet
     } else {
         becomeMixed();
     }
 }
 
-void BatchQueue::fillColour(int first, int count, const float *c) {
-    for (int v = 4 * first; v < 4 * (first + count); ++v) std::memcpy(colour[v], c, 4 * sizeof(float));
+void BatchQueue::fillColor(int first, int count, const float *c) {
+    for (int v = 4 * first; v < 4 * (first + count); ++v) std::memcpy(color[v], c, 4 * sizeof(float));
 }
 
-// The string's quads so far take its colour into the array; from here on
+// The string's quads so far take its color into the array; from here on
 // every quad writes its own.
 void BatchQueue::becomeMixed() {
-    fillColour(open_.first, quads_ - open_.first, open_.colour);
+    fillColor(open_.first, quads_ - open_.first, open_.color);
     open_.uniform = false;
 }
 
+// Cells of a positive size reach from their corner up and right; the
+// quads of any other can lie anywhere for all this knows.
 bool BatchQueue::inside() const {
     const Open &s = open_;
+    if (!s.valid || s.width <= 0 || s.height <= 0) return false;
     const int64_t ox = s.originX, oy = s.originY;
-    return s.valid && ox + s.minX >= s.box.x && ox + s.maxX <= int64_t{s.box.x} + s.box.width &&
-           oy + s.minY >= s.box.y && oy + s.maxY <= int64_t{s.box.y} + s.box.height;
+    return ox + s.minX + s.reachLeft >= s.box.x &&
+           ox + s.maxX + s.width + s.reachRight <= int64_t{s.box.x} + s.box.width && oy + s.minY >= s.box.y &&
+           oy + s.maxY + s.height + s.reachTop <= int64_t{s.box.y} + s.box.height;
 }
 
 void BatchQueue::closeString(bool mayShare) {
@@ -68,17 +73,17 @@ void BatchQueue::closeString(bool mayShare) {
     Run *last = runs_ > 0 ? &run_[runs_ - 1] : nullptr;
     if (shared && last != nullptr && last->shared && last->first + last->count == s.first) {
         last->box = unite(last->box, s.box);
-        const bool uniform = last->uniform && s.uniform && sameColour(last->colour, s.colour);
+        const bool uniform = last->uniform && s.uniform && sameColor(last->color, s.color);
         if (!uniform) {
-            if (last->uniform) fillColour(last->first, last->count, last->colour);
-            if (s.uniform) fillColour(s.first, count, s.colour);
+            if (last->uniform) fillColor(last->first, last->count, last->color);
+            if (s.uniform) fillColor(s.first, count, s.color);
         }
         last->uniform = uniform;
         last->count += count;
     } else {
         Run &r = run_[runs_++];
         r = Run{s.first, count, s.box, shared, s.uniform, {}};
-        std::memcpy(r.colour, s.colour, sizeof r.colour);
+        std::memcpy(r.color, s.color, sizeof r.color);
     }
     s.first = quads_;
 }

@@ -59,7 +59,7 @@ __attribute__((noinline)) inline Step backslashStep(const char *p, const Spacing
     // A backslash as the last byte draws nothing: the text ends there.
     if (mark.kind == Markup::kEnd) return {Step::kEnd, 0, 0, Fixed{}};
     if (mark.kind == Markup::kToken) return {Step::kToken, 0, 1 + mark.used, Fixed{}};  // `used` never passes the NUL
-    return {Step::kGlyph, '\\', 1, sp.of('\\').advance};
+    return {Step::kGlyph, '\\', 1, sp.advance['\\']};
 }
 
 __attribute__((always_inline)) inline Step nextStep(const char *p, const TextReader &reader, const Spacing &sp,
@@ -69,7 +69,7 @@ __attribute__((always_inline)) inline Step nextStep(const char *p, const TextRea
         case Item::kEnd: return {Step::kEnd, 0, 0, Fixed{}};
         case Item::kTab: return {Step::kTab, 0, it.length, sp.tab};
         case Item::kNewline: return {Step::kNewline, 0, it.length, Fixed{}};
-        case Item::kGlyph: return {Step::kGlyph, it.code, it.length, sp.of(it.code).advance};
+        case Item::kGlyph: return {Step::kGlyph, it.code, it.length, sp.advance[it.code]};
         case Item::kBackslash: break;
     }
     return backslashStep(p, sp, mark);
@@ -130,17 +130,16 @@ inline Line layLine(const char *p, Fixed pen, bool forced, const LayoutParams &L
     }
 }
 
-// Walks `text` and calls `sink.glyph(code, pen, y)` for every glyph (pen
-// in 16.16 pixels, y the line's bottom) and `sink.markup(token)` for every
-// token, in text order.
-template <class Sink>
-void layoutText(const char *text, const LayoutParams &L, Sink &sink) {
+// The walk, compiled once for each policy: kRegion (a region places and
+// wraps the text) and kAhead (lines are laid out before they are placed:
+// alignment, or word wrap in a region). The rules are the same for all.
+template <bool kRegion, bool kAhead, class Sink>
+void walkText(const char *text, const LayoutParams &L, Sink &sink) {
     const Spacing &sp = *L.spacing;
-    const bool ahead = L.align != GRIDFONT_ALIGN_LEFT || (L.wrapWords && L.region);
-    const int left = L.region ? L.regionX : L.x;
-    const int newlineX = ahead && L.region ? L.regionX : L.x;
+    const int left = kRegion ? L.regionX : L.x;
+    const int newlineX = kAhead && kRegion ? L.regionX : L.x;
     const int edge = wrapAdd(L.regionX, L.regionW);
-    int penY = L.region ? wrapSub(wrapAdd(L.regionY, L.regionH), L.size) : L.y;
+    int penY = kRegion ? wrapSub(wrapAdd(L.regionY, L.regionH), L.size) : L.y;
     Fixed pen = Fixed::pixels(left);
     Fixed shift{};  // an aligned line's offset from where it was laid out
     Line line{Line::kText, nullptr, nullptr, Fixed{}};
@@ -150,16 +149,17 @@ void layoutText(const char *text, const LayoutParams &L, Sink &sink) {
     auto startLine = [&](int x, bool wrapped) {
         pen = Fixed::pixels(x);
         forced = wrapped;
-        if (!ahead) return;
-        line = layLine(p, pen, wrapped, L, edge);
-        const int w = line.width.round();
-        int placed = x;
-        if (L.align == GRIDFONT_ALIGN_CENTER) {
-            placed = L.region ? wrapSub(wrapAdd(x, L.regionW / 2), w / 2) : wrapSub(x, w / 2);
-        } else if (L.align == GRIDFONT_ALIGN_RIGHT) {
-            placed = wrapSub(L.region ? wrapAdd(x, L.regionW) : x, w);
+        if constexpr (kAhead) {
+            line = layLine(p, pen, wrapped, L, edge);
+            const int w = line.width.round();
+            int placed = x;
+            if (L.align == GRIDFONT_ALIGN_CENTER) {
+                placed = kRegion ? wrapSub(wrapAdd(x, L.regionW / 2), w / 2) : wrapSub(x, w / 2);
+            } else if (L.align == GRIDFONT_ALIGN_RIGHT) {
+                placed = wrapSub(kRegion ? wrapAdd(x, L.regionW) : x, w);
+            }
+            shift = Fixed::pixels(placed) - pen;
         }
-        shift = Fixed::pixels(placed) - pen;
     };
     startLine(left, false);
 
@@ -169,11 +169,15 @@ void layoutText(const char *text, const LayoutParams &L, Sink &sink) {
         if (s.kind == Step::kEnd) return;
         if (!forced) {
             if (L.hasLimit && (pen + shift).round() > L.limit) return;
-            const bool breaks = ahead ? p == line.at && (line.end == Line::kWrap || line.end == Line::kWordWrap)
-                                      : L.region && (pen + roomOf(s, sp)).round() > edge;
+            bool breaks = false;
+            if constexpr (kAhead) {
+                breaks = p == line.at && (line.end == Line::kWrap || line.end == Line::kWordWrap);
+            } else if constexpr (kRegion) {
+                breaks = (pen + roomOf(s, sp)).round() > edge;
+            }
             if (breaks) {
                 penY = wrapSub(penY, L.size);
-                const bool words = ahead && line.end == Line::kWordWrap;
+                const bool words = kAhead && line.end == Line::kWordWrap;
                 if (words) {
                     // The spaces at the break are left out; tokens among them
                     // still take effect.
@@ -188,7 +192,13 @@ void layoutText(const char *text, const LayoutParams &L, Sink &sink) {
             }
         }
         forced = false;
-        if (L.region && penY < L.regionY) return;
+        if (kRegion && penY < L.regionY) return;
+        if (__builtin_expect(s.kind == Step::kGlyph, 1)) {
+            sink.glyph(s.code, pen + shift, penY);
+            pen += s.advance;
+            p += s.length;
+            continue;
+        }
         switch (s.kind) {
             case Step::kToken: sink.markup(mark); break;
             case Step::kTab: pen += s.advance; break;
@@ -198,13 +208,22 @@ void layoutText(const char *text, const LayoutParams &L, Sink &sink) {
                 startLine(newlineX, false);
                 continue;
             case Step::kGlyph:
-                sink.glyph(s.code, pen + shift, penY);
-                pen += s.advance;
-                break;
             case Step::kEnd: return;
         }
         p += s.length;
     }
+}
+
+// Walks `text` and calls `sink.glyph(code, pen, y)` for every glyph (pen
+// in 16.16 pixels, y the line's bottom) and `sink.markup(token)` for every
+// token, in text order.
+template <class Sink>
+void layoutText(const char *text, const LayoutParams &L, Sink &sink) {
+    const bool ahead = L.align != GRIDFONT_ALIGN_LEFT || (L.wrapWords && L.region);
+    if (ahead) {
+        return L.region ? walkText<true, true>(text, L, sink) : walkText<false, true>(text, L, sink);
+    }
+    return L.region ? walkText<true, false>(text, L, sink) : walkText<false, false>(text, L, sink);
 }
 
 }  // namespace gridfont

@@ -56,16 +56,16 @@ namespace {
 Markup malformed() { return Markup{Markup::kMalformed, 0, Markup::kNoEffect, {0, 0, 0, 0}, false, 0}; }
 
 // (r g b) or (r g b a) after the letter, through the first ')'.
-Markup scanColour(const char *letter, int count) {
+Markup scanColor(const char *letter, int count) {
     Markup m = malformed();
     int n[4] = {0, 0, 0, 255};
     if (!readNumbers(letter + 1, count, n)) return m;
     // The float nearest to 1/255; the double quotient is rounded once.
     const float scale = rounded(static_cast<float>(1.0 / 255.0));
-    m.colour = {component(n[0], scale), component(n[1], scale), component(n[2], scale),
+    m.color = {component(n[0], scale), component(n[1], scale), component(n[2], scale),
                 count == 4 ? component(n[3], scale) : 1.0f};
     m.withAlpha = count == 4;
-    m.effect = Markup::kColour;
+    m.effect = Markup::kColor;
     // The token ends at the first ')' wherever it stands; without one it
     // runs to the end of the text, so the walker stops at the NUL.
     const char *p = letter + 1;
@@ -97,8 +97,8 @@ Markup scanMarkup(const char *letter) {
             m.kind = Markup::kEnd;
             return m;
         }
-        case 'c': return scanColour(letter, 3);
-        case 'a': return scanColour(letter, 4);
+        case 'c': return scanColor(letter, 3);
+        case 'a': return scanColor(letter, 4);
         case 'b': return scanSwitch(letter, Markup::kBold, 1);
         case 'i': return scanSwitch(letter, Markup::kItalics, kItalicSlant);
         default: {

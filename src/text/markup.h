@@ -19,11 +19,11 @@ struct Markup {
         kToken,      // a token that read
         kMalformed,  // a token letter whose arguments do not read: plain text
     };
-    enum Effect { kNoEffect, kColour, kBold, kItalics };
+    enum Effect { kNoEffect, kColor, kBold, kItalics };
     Kind kind;
     int used;  // kToken: bytes after the backslash that the token takes
     Effect effect;
-    Color4f colour;   // kColour, alpha 1 unless withAlpha
+    Color4f color;   // kColor, alpha 1 unless withAlpha
     bool withAlpha;
     int32_t value;    // kBold: 1 or 0; kItalics: the slant or 0
 };

@@ -15,7 +15,7 @@ struct MeasureSink {
 
     void glyph(unsigned char code, Fixed pen, int y) {
         const int x = pen.round();
-        const int64_t right = int64_t{x} + wrapSub((pen + sp.of(code).advance).round(), x);
+        const int64_t right = int64_t{x} + wrapSub((pen + sp.advance[code]).round(), x);
         if (!any || right > maxRight) maxRight = right;
         if (!any || y < minBottom) minBottom = y;
         if (!any || x < minLeft) minLeft = x;

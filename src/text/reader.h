@@ -5,8 +5,11 @@
 #ifndef GRIDFONT_TEXT_READER_H
 #define GRIDFONT_TEXT_READER_H
 
+#include <array>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "gridfont.h"
 #include "text/code_pages.h"
@@ -60,22 +63,53 @@ inline Decoded decodeUtf8(const unsigned char *p) {
     return {0, 1, false};
 }
 
+// What a byte starts, for the byte encoding and for UTF-8. In UTF-8 every
+// byte from 0x80 on belongs to a character of more than one byte, and the
+// control characters go through the code page like them (none shows one);
+// printable ASCII is itself in every code page.
+enum ByteKind : uint8_t { kByteGlyph, kByteEnd, kByteTab, kByteNewline, kByteBackslash, kByteUtf8 };
+
+using ByteKinds = std::array<uint8_t, 256>;
+
+constexpr ByteKinds makeByteKinds(bool utf8) {
+    ByteKinds k{};
+    for (unsigned b = 0; b < 256 && utf8; ++b) k[b] = b < 0x20 || b >= 0x7F ? kByteUtf8 : kByteGlyph;
+    k['\0'] = kByteEnd;
+    k['\t'] = kByteTab;
+    k['\n'] = kByteNewline;
+    k['\\'] = kByteBackslash;
+    return k;
+}
+
+constexpr bool printableAsciiIsItself() {
+    for (char32_t c = 0x20; c < 0x7F; ++c) {
+        const int code = static_cast<int>(c);
+        if (codepage::kLatin1CodeOf(c) != code || codepage::kCp1252CodeOf(c) != code ||
+            codepage::kCp437CodeOf(c) != code)
+            return false;
+    }
+    return true;
+}
+static_assert(printableAsciiIsItself(), "the UTF-8 reader takes printable ASCII as its own code");
+
+inline constexpr ByteKinds kByteKinds = makeByteKinds(false);
+inline constexpr ByteKinds kUtf8Kinds = makeByteKinds(true);
+
 struct TextReader {
     const codepage::CodeOf *codeOf;  // null: every byte is a code
+    const ByteKinds *kinds;
 
     __attribute__((always_inline)) Item read(const char *text) const {
         const auto *p = reinterpret_cast<const unsigned char *>(text);
-        if (codeOf == nullptr || p[0] < 0x80) {
-            switch (p[0]) {
-                case '\0': return {Item::kEnd, 0, 0};
-                case '\t': return {Item::kTab, 0, 1};
-                case '\n': return {Item::kNewline, 0, 1};
-                case '\\': return {Item::kBackslash, 0, 1};
-                default: break;
-            }
-            if (codeOf == nullptr) return {Item::kGlyph, p[0], 1};
+        const uint8_t kind = (*kinds)[p[0]];
+        if (__builtin_expect(kind == kByteGlyph, 1)) return {Item::kGlyph, p[0], 1};
+        switch (kind) {
+            case kByteEnd: return {Item::kEnd, 0, 0};
+            case kByteTab: return {Item::kTab, 0, 1};
+            case kByteNewline: return {Item::kNewline, 0, 1};
+            case kByteBackslash: return {Item::kBackslash, 0, 1};
+            default: return readCharacter(p);
         }
-        return readCharacter(p);
     }
 
     // A UTF-8 character: out of the byte path.
@@ -89,10 +123,10 @@ struct TextReader {
 // The reader of a GRIDFONT_TEXT_* encoding; bytes for any other value.
 inline TextReader readerFor(int encoding) {
     switch (encoding) {
-        case GRIDFONT_TEXT_UTF8_LATIN1: return {&codepage::kLatin1CodeOf};
-        case GRIDFONT_TEXT_UTF8_CP1252: return {&codepage::kCp1252CodeOf};
-        case GRIDFONT_TEXT_UTF8_CP437: return {&codepage::kCp437CodeOf};
-        default: return {nullptr};
+        case GRIDFONT_TEXT_UTF8_LATIN1: return {&codepage::kLatin1CodeOf, &kUtf8Kinds};
+        case GRIDFONT_TEXT_UTF8_CP1252: return {&codepage::kCp1252CodeOf, &kUtf8Kinds};
+        case GRIDFONT_TEXT_UTF8_CP437: return {&codepage::kCp437CodeOf, &kUtf8Kinds};
+        default: return {nullptr, &kByteKinds};
     }
 }
 
@@ -104,13 +138,16 @@ struct TextCounts {
 };
 
 inline TextCounts countText(const char *text) {
-    size_t length = 0, newlines = 0, tabs = 0;
-    for (const char *p = text; *p != '\0'; ++p, ++length) {
-        newlines += *p == '\n';
-        tabs += *p == '\t';
-    }
+    const size_t length = std::strlen(text);
+    auto count = [&](char c) {
+        size_t n = 0;
+        for (const char *p = text, *end = text + length;
+             (p = static_cast<const char *>(std::memchr(p, c, static_cast<size_t>(end - p)))) != nullptr; ++p)
+            ++n;
+        return n;
+    };
     auto clamp = [](size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); };
-    return {clamp(length), clamp(newlines), clamp(tabs)};
+    return {clamp(length), clamp(count('\n')), clamp(count('\t'))};
 }
 
 }  // namespace gridfont

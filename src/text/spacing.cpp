@@ -20,20 +20,19 @@ int monoWidth(const FontInk &ink) {
 
 // The batch's cut of a quad `width` x `height` pixels showing `du` x `dv` of
 // the texture, from the cell's coverage.
-void setCut(GlyphTemplate &t, const CellCut &c, bool clear, int width, int height, float du, float dv) {
+void setCut(Spacing &sp, int c, const CellCut &cut, int width, int height, float du, float dv) {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
-    t.cutX0 = c.left * w;
-    t.cutX1 = c.right * w;
-    t.cutY0 = c.bottom * h;
-    t.cutY1 = c.top * h;
-    t.cutBottom = c.bottom;
-    t.cutTop = c.top;
-    t.cutU0 = c.left * du;
-    t.cutU1 = c.right * du;
-    t.cutV0 = c.bottom * dv;
-    t.cutV1 = c.top * dv;
-    t.cut = !c.whole();
-    t.clear = clear;
+    auto edges = [&](float bottom, float top) {
+        const float l = cut.left * w, r = cut.right * w, b = bottom * h, u = top * h;
+        const float ul = cut.left * du, ur = cut.right * du, vb = bottom * dv, vt = top * dv;
+        return CutEdges{{l, b, r, b, r, u, l, u}, {ul, vb, ur, vb, ur, vt, ul, vt}};
+    };
+    sp.cut[kCutBoth][c] = edges(cut.bottom, cut.top);
+    sp.cut[kCutSides][c] = edges(0.0f, 1.0f);
+    sp.cutSlant[kCutBoth][c][0] = cut.bottom;
+    sp.cutSlant[kCutBoth][c][1] = cut.top;
+    sp.cutSlant[kCutSides][c][0] = 0.0f;
+    sp.cutSlant[kCutSides][c][1] = 1.0f;
 }
 
 // Every code one size x size cell.
@@ -45,18 +44,19 @@ void buildClassic(Spacing &sp, const FontData &data, int size, float cellU, floa
     sp.blank = cell;
     sp.maxLeft = 0;
     sp.maxStep = cell;
+    sp.maxWidth = size;
     const FontInk &ink = data.ink;
     const bool known = ink.cellWidth > 0 && !ink.opaqueBackground;
     for (int c = 0; c < kGlyphs; ++c) {
         GlyphTemplate &t = sp.glyph[c];
-        t.advance = cell;
+        sp.advance[c] = cell;
         t.quadLeft = Fixed{};
         t.quadRight = cell;
         t.quadWidth = size;
         t.du0 = 0.0f;
         t.du1 = cellU;
-        setCut(t, known ? ink.cut[c] : CellCut{0.0f, 1.0f, 0.0f, 1.0f}, known && ink.clear[c], size, size, cellU,
-               cellV);
+        setCut(sp, c, known ? ink.cut[c] : CellCut{0.0f, 1.0f, 0.0f, 1.0f}, size, size, cellU, cellV);
+        sp.clear[c] = known && ink.clear[c];
     }
 }
 
@@ -98,11 +98,13 @@ void buildFromInk(Spacing &sp, const FontData &data, bool mono, int size, float 
 
     Fixed maxLeft{};
     Fixed maxStep = maxOf(sp.blank, Fixed{});
+    int maxWidth = 0;
     for (int c = 0; c < kGlyphs; ++c) {
         const Span &g = ink.ink[c];
         const bool blank = g.empty() || (!mono && c == ' ');
         GlyphTemplate &t = sp.glyph[c];
-        t.advance = mono ? monoStep : blank ? wordSpace : texels(g.width()) + gap;
+        const Fixed advance = mono ? monoStep : blank ? wordSpace : texels(g.width()) + gap;
+        sp.advance[c] = advance;
         if (!sp.tiles) {
             // The whole cell, placed so that the ink starts at the pen or, in
             // MONO, sits in the middle of the advance.
@@ -125,7 +127,7 @@ void buildFromInk(Spacing &sp, const FontData &data, bool mono, int size, float 
             if (blank) {
                 firstColumn = mono ? (cw * oneColumn - asTexels(monoStep)) / 2 : 0;
                 t.quadLeft = Fixed{};
-                t.quadRight = t.advance;
+                t.quadRight = advance;
             } else if (mono && monoStep < inkWidth) {
                 firstColumn = g.first * oneColumn;
                 t.quadLeft = (monoStep - inkWidth).half();
@@ -133,20 +135,24 @@ void buildFromInk(Spacing &sp, const FontData &data, bool mono, int size, float 
             } else {
                 firstColumn = g.first * oneColumn - (mono ? asTexels(monoStep - inkWidth) / 2 : 0);
                 t.quadLeft = Fixed{};
-                t.quadRight = t.advance;
+                t.quadRight = advance;
             }
             t.du0 = columnU(firstColumn);
             t.du1 = columnU(firstColumn + asTexels(t.quadRight - t.quadLeft));
         }
         t.quadWidth = (t.quadRight - t.quadLeft).round();
         // Quads that tile are whole: their background paints.
-        setCut(t, sp.tiles ? CellCut{0.0f, 1.0f, 0.0f, 1.0f} : ink.cut[c], !sp.tiles && ink.clear[c], t.quadWidth,
-               size, t.du1 - t.du0, cellV);
+        setCut(sp, c, sp.tiles ? CellCut{0.0f, 1.0f, 0.0f, 1.0f} : ink.cut[c], t.quadWidth, size, t.du1 - t.du0, cellV);
+        sp.clear[c] = !sp.tiles && ink.clear[c];
         if (maxLeft < Fixed{} - t.quadLeft) maxLeft = Fixed{} - t.quadLeft;
-        maxStep = maxOf(maxStep, maxOf(t.advance, t.quadRight));
+        maxStep = maxOf(maxStep, maxOf(advance, t.quadRight));
+        // A quad that tiles may gain a pixel from the rounding of its edges.
+        const int width = t.quadWidth + (sp.tiles ? 1 : 0);
+        if (width > maxWidth) maxWidth = width;
     }
     sp.maxLeft = maxLeft.round() + 1;
     sp.maxStep = maxStep;
+    sp.maxWidth = maxWidth;
 }
 
 }  // namespace

@@ -12,21 +12,27 @@
 
 namespace gridfont {
 
+// The part of a quad the batch keeps (coverage fonts): its corners from the
+// quad's lower-left corner in pixels (x, y for the lower left, lower right,
+// upper right and upper left, as the quad is drawn) and its texture
+// coordinates from the quad's, in the same order. 64 bytes, so that a
+// table of them is indexed by a shift.
+struct CutEdges {
+    float xy[8];
+    float uv[8];
+};
+
 struct GlyphTemplate {
-    Fixed advance;    // the pen's step
     Fixed quadLeft;   // the quad's left and right edges, from the pen
     Fixed quadRight;
     int quadWidth;    // pixels, where quads do not tile: the same for every code
     float du0, du1;   // the quad's texture columns, from the cell's left edge
-    // The batch's cut of the quad (coverage fonts): its edges in pixels from
-    // the quad's lower-left corner, the same edges as fractions of the
-    // height for the slant, and its texture coordinates from the quad's.
-    float cutX0, cutX1, cutY0, cutY1;
-    float cutBottom, cutTop;
-    float cutU0, cutU1, cutV0, cutV1;
-    bool cut;    // the cut is less than the whole quad
-    bool clear;  // the quad changes no pixel at all
 };
+
+// The cuts: cut left, right, up and down; or left and right only, for
+// quads whose lower and upper edge differ in colour.
+constexpr int kCutBoth = 0;
+constexpr int kCutSides = 1;
 
 struct Spacing {
     bool classic;    // every byte one size x size cell, as the grid has it
@@ -36,7 +42,14 @@ struct Spacing {
     Fixed blank;     // the room the region's wrap test gives an item that is no glyph
     int maxLeft;     // pixels: how far any quad reaches left of its pen
     Fixed maxStep;   // the largest step or quad reach right of the pen
+    int maxWidth;    // pixels: the widest quad
+    Fixed advance[kGlyphs];  // the pen's step after each code, apart for the walk
+    bool clear[kGlyphs];     // the code's quad changes no pixel at all (coverage fonts)
     GlyphTemplate glyph[kGlyphs];
+    CutEdges cut[2][kGlyphs];
+    // The lower and upper edge of each cut as fractions of the quad's
+    // height: what of the slant each takes.
+    float cutSlant[2][kGlyphs][2];
 
     const GlyphTemplate &of(unsigned char c) const { return glyph[c]; }
 };

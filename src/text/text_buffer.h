@@ -29,8 +29,7 @@ inline void formatText(TextBuffer &out, const char *fmt, va_list args) {
         const char *s = va_arg(peek, const char *);
         va_end(peek);
         if (s != nullptr) {  // a null one prints as the C library prints it
-            size_t n = 0;
-            while (n < static_cast<size_t>(kTextLimit) && s[n] != '\0') ++n;
+            const size_t n = strnlen(s, static_cast<size_t>(kTextLimit));
             std::memcpy(out.text, s, n);
             out.text[n] = '\0';
             return;
