@@ -11,8 +11,9 @@ int readFontFile(const char *path, int rows, int cols, FontFile &out) {
     long dataEnd = 0;
     const int read = readTga(file.get(), out.image, dataEnd);
     if (read != GRIDFONT_OK) return read;
-    const TgaImage &im = out.image;
-    findInk(im.data.get(), im.width, im.height, im.bpp, rows, cols, out.data.ink);
+    TgaImage &im = out.image;
+    findInk(im.data.get(), im.width, im.height, im.bpp, rows, cols, im.blueFirst, out.data.ink);
+    im.blueFirst = false;
     return GRIDFONT_OK;
 }
 

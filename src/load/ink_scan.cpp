@@ -4,35 +4,65 @@
 #include <initializer_list>
 
 #include "load/glyph_map.h"
+#include "load/pixels.h"
 
 namespace gridfont {
 namespace {
 
 constexpr int kMaxSide = 512;
 constexpr int kMaxRowBytes = kMaxSide * 4;
-constexpr size_t kBlock = 64;  // bytes: a multiple of any vector width
+// Sixteen bytes at a time as one of GCC's generic vectors (SSE2 on x86_64,
+// plain bytes on the 32-bit build), copied in and out with memcpy.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+inline Bytes16 load16(const unsigned char *p) {
+    Bytes16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
 
 inline unsigned char absDiff(unsigned char a, unsigned char b) {
     return static_cast<unsigned char>(a > b ? a - b : b - a);
 }
 
-// acc[i] = max(acc[i], p[i]) over n bytes; in fixed blocks, so that the
-// compiler vectorises the inner loop.
+// acc[i] = max(acc[i], p[i]) over n bytes.
 void maxInto(unsigned char *acc, const unsigned char *p, size_t n) {
     size_t i = 0;
-    for (; n - i >= kBlock; i += kBlock)
-        for (size_t k = 0; k < kBlock; ++k) acc[i + k] = p[i + k] > acc[i + k] ? p[i + k] : acc[i + k];
+    for (; n - i >= 16; i += 16) {
+        const Bytes16 a = load16(acc + i), b = load16(p + i);
+        const Bytes16 m = a > b ? a : b;
+        std::memcpy(acc + i, &m, sizeof m);
+    }
     for (; i < n; ++i) acc[i] = p[i] > acc[i] ? p[i] : acc[i];
+}
+
+// maxInto and the exchange of red and blue in one pass over a row of
+// 4-byte pixels: each sixteen bytes are loaded once, their maxima kept as
+// they are (the alpha lane does not move), and stored back exchanged.
+void maxIntoAndSwap4(unsigned char *acc, unsigned char *p, size_t pixels) {
+    using Words4 = uint32_t __attribute__((vector_size(16)));
+    const size_t n = 4 * pixels;
+    size_t i = 0;
+    for (; n - i >= 16; i += 16) {
+        const Bytes16 a = load16(acc + i), b = load16(p + i);
+        const Bytes16 m = a > b ? a : b;
+        std::memcpy(acc + i, &m, sizeof m);
+        Words4 w = reinterpret_cast<const Words4 &>(b);
+        w = (w & 0xFF00FF00u) | ((w >> 16) & 0xFFu) | ((w & 0xFFu) << 16);
+        std::memcpy(p + i, &w, sizeof w);
+    }
+    maxInto(acc + i, p + i, n - i);
+    swapRedBlue(p + i, (n - i) / 4, 4);
 }
 
 // acc[i] = max(acc[i], |p[i] - pattern[i]|) over n bytes.
 void distanceInto(unsigned char *acc, const unsigned char *p, const unsigned char *pattern, size_t n) {
     size_t i = 0;
-    for (; n - i >= kBlock; i += kBlock) {
-        for (size_t k = 0; k < kBlock; ++k) {
-            const unsigned char d = absDiff(p[i + k], pattern[i + k]);
-            acc[i + k] = d > acc[i + k] ? d : acc[i + k];
-        }
+    for (; n - i >= 16; i += 16) {
+        const Bytes16 a = load16(acc + i), b = load16(p + i), c = load16(pattern + i);
+        const Bytes16 d = b > c ? b - c : c - b;
+        const Bytes16 m = a > d ? a : d;
+        std::memcpy(acc + i, &m, sizeof m);
     }
     for (; i < n; ++i) {
         const unsigned char d = absDiff(p[i], pattern[i]);
@@ -83,13 +113,17 @@ void findBackground(const unsigned char *data, int width, int height, int bpp, u
 
 // The image's cells, rows and columns as GL_REPEAT wraps them.
 struct Cells {
-    const unsigned char *data;
+    unsigned char *data;
     int width, height, bpp, rows, cols, cw, ch;
+    bool redFirst;  // exchange red and blue in each row once the band has read it
 
     size_t rowBytes() const { return static_cast<size_t>(width) * static_cast<size_t>(bpp); }
-    const unsigned char *row(int y) const {
+    unsigned char *row(int y) const {
         y = y < 0 ? y + height : y >= height ? y - height : y;
         return data + static_cast<size_t>(y) * rowBytes();
+    }
+    void convert(int y) const {
+        if (redFirst) swapRedBlue(row(y), static_cast<size_t>(width), bpp);
     }
     int wrapX(int x) const { return x < 0 ? x + width : x >= width ? x - width : x; }
     // The bottom row of code c's cell in the upright image, its left column.
@@ -99,14 +133,60 @@ struct Cells {
 
 // The columns x0 + [from, to] of a row (of texels or of a band's maxima)
 // whose byte `lane` is above `threshold`, joined to `span` relative to x0.
+// `from` may be -1 and `to` the cell's width: the texels beside the cell,
+// wrapped as GL_REPEAT wraps them.
 void joinAbove(const Cells &g, const unsigned char *row, int lane, int threshold, int x0, int from, int to,
                Span &span) {
-    auto above = [&](int k) { return row[static_cast<size_t>(g.wrapX(x0 + k)) * static_cast<size_t>(g.bpp) + static_cast<size_t>(lane)] > threshold; };
+    const size_t bpp = static_cast<size_t>(g.bpp);
+    const unsigned char *p = row + static_cast<size_t>(lane);
+    auto above = [&](int k) {
+        const int x = k < 0 || k >= g.cw ? g.wrapX(x0 + k) : x0 + k;
+        return p[static_cast<size_t>(x) * bpp] > threshold;
+    };
     int a = from, b = to;
     while (a <= b && !above(a)) ++a;
     if (a > b) return;
     while (!above(b)) --b;
     span.join(a, b);
+}
+
+// Whether any of `count` texels from `p` (`bpp` bytes each, p at the first
+// texel's byte `lane`) is not 0. Grey and RGBA are read eight bytes at a
+// time: a texel boundary starts every word, so the coverage bytes sit at the
+// same places in each and one OR of the words keeps them apart.
+bool anyNonZero(const unsigned char *p, size_t count, size_t bpp, size_t lane) {
+    const unsigned char *start = p - lane;
+    const size_t n = count * bpp;
+    size_t k = 0;
+    if (bpp == 1 || bpp == 4) {
+        uint64_t any = 0;
+        for (; n - k >= 8; k += 8) {
+            uint64_t w;
+            std::memcpy(&w, start + k, sizeof w);
+            any |= w;
+        }
+        if (bpp == 1 && any != 0) return true;
+        if (bpp == 4) {
+            unsigned char bytes[8];
+            std::memcpy(bytes, &any, sizeof bytes);
+            if ((bytes[lane] | bytes[lane + 4]) != 0) return true;
+        }
+    }
+    for (k += lane; k < n; k += bpp)
+        if (start[k] != 0) return true;
+    return false;
+}
+
+// Whether columns x0 + [from, to] of a row (from >= -1, to <= the cell's
+// width: the texels beside the cell wrap) have any coverage in byte `lane`.
+bool anyCovered(const Cells &g, const unsigned char *row, int lane, int x0, int from, int to) {
+    const size_t bpp = static_cast<size_t>(g.bpp);
+    const unsigned char *p = row + static_cast<size_t>(lane);
+    if (from < 0 && p[static_cast<size_t>(g.wrapX(x0 - 1)) * bpp] != 0) return true;
+    if (to >= g.cw && p[static_cast<size_t>(g.wrapX(x0 + g.cw)) * bpp] != 0) return true;
+    const int a = from < 0 ? 0 : from, b = to >= g.cw ? g.cw - 1 : to;
+    return a <= b && anyNonZero(p + static_cast<size_t>(x0 + a) * bpp, static_cast<size_t>(b - a + 1), bpp,
+                                static_cast<size_t>(lane));
 }
 
 // Coverage fonts (grey, or alpha that varies): the ink, and what a quad of
@@ -117,14 +197,26 @@ void scanCoverage(const Cells &g, int lane, FontInk &ink) {
     for (Span &s : cover) s = Span::none();
     for (int band = 0; band < g.rows; ++band) {
         const int y0 = g.height - (band + 1) * g.ch;
-        std::memcpy(acc, g.row(y0), g.rowBytes());
-        for (int y = y0 + 1; y < y0 + g.ch; ++y) maxInto(acc, g.row(y), g.rowBytes());
+        // Alpha, the coverage lane of 32-bit texels, stays where it is when
+        // red and blue change places: rows read later see the same coverage.
+        std::memset(acc, 0, g.rowBytes());
+        for (int y = y0; y < y0 + g.ch; ++y) {
+            if (g.redFirst) {
+                maxIntoAndSwap4(acc, g.row(y), static_cast<size_t>(g.width));
+            } else {
+                maxInto(acc, g.row(y), g.rowBytes());
+            }
+        }
         for (int col = 0; col < g.cols; ++col) {
             const int c = band * g.cols + col, x0 = g.left(c);
-            joinAbove(g, acc, lane, kInkThreshold, x0, 0, g.cw - 1, ink.ink[c]);
-            // Any coverage at all, the ring left and right included.
-            joinAbove(g, acc, lane, 0, x0, -1, g.cw, cover[c]);
-            for (int y : {y0 - 1, y0 + g.ch}) joinAbove(g, g.row(y), lane, 0, x0, -1, g.cw, cover[c]);
+            // Any coverage at all, the ring left and right included; the ink
+            // lies within it.
+            if (anyCovered(g, acc, lane, x0, -1, g.cw)) {
+                joinAbove(g, acc, lane, 0, x0, -1, g.cw, cover[c]);
+                joinAbove(g, acc, lane, kInkThreshold, x0, 0, g.cw - 1, ink.ink[c]);
+            }
+            for (int y : {y0 - 1, y0 + g.ch})
+                if (anyCovered(g, g.row(y), lane, x0, -1, g.cw)) joinAbove(g, g.row(y), lane, 0, x0, -1, g.cw, cover[c]);
         }
     }
     for (int c = 0; c < kGlyphs; ++c) {
@@ -135,11 +227,7 @@ void scanCoverage(const Cells &g, int lane, FontInk &ink) {
         // The first and last row, the rings included, with coverage in the
         // cover's columns.
         const int x0 = g.left(c), y0 = g.bottom(c);
-        auto covered = [&](int r) {
-            Span s = Span::none();
-            joinAbove(g, g.row(y0 + r), lane, 0, x0, columns.first, columns.last, s);
-            return !s.empty();
-        };
+        auto covered = [&](int r) { return anyCovered(g, g.row(y0 + r), lane, x0, columns.first, columns.last); };
         int bottom = -1, top = g.ch;
         while (bottom < top && !covered(bottom)) ++bottom;
         while (top > bottom && !covered(top)) --top;
@@ -163,13 +251,16 @@ void scanColors(const Cells &g, FontInk &ink) {
     for (int band = 0; band < g.rows; ++band) {
         const int y0 = g.height - (band + 1) * g.ch;
         std::memset(acc, 0, g.rowBytes());
-        for (int y = y0; y < y0 + g.ch; ++y) distanceInto(acc, g.row(y), pattern, g.rowBytes());
+        for (int y = y0; y < y0 + g.ch; ++y) {
+            distanceInto(acc, g.row(y), pattern, g.rowBytes());
+            g.convert(y);
+        }
         // The largest colour channel's distance, alpha left out.
         for (int x = 0; x < g.width; ++x) {
             const unsigned char *px = acc + x * g.bpp;
             distance[x] = px[0] > px[1] ? (px[0] > px[2] ? px[0] : px[2]) : (px[1] > px[2] ? px[1] : px[2]);
         }
-        const Cells flat{distance, g.width, 1, 1, g.rows, g.cols, g.cw, g.ch};
+        const Cells flat{distance, g.width, 1, 1, g.rows, g.cols, g.cw, g.ch, false};
         for (int col = 0; col < g.cols; ++col) {
             const int c = band * g.cols + col;
             joinAbove(flat, distance, 0, kInkThreshold, g.left(c), 0, g.cw - 1, ink.ink[c]);
@@ -179,17 +270,22 @@ void scanColors(const Cells &g, FontInk &ink) {
 
 }  // namespace
 
-void findInk(const unsigned char *data, int width, int height, int bpp, int rows, int cols, FontInk &ink) {
+void findInk(unsigned char *data, int width, int height, int bpp, int rows, int cols, bool redFirst, FontInk &ink) {
     ink = FontInk{};
     for (Span &s : ink.ink) s = Span::none();
     for (CellCut &c : ink.cut) c = {0.0f, 1.0f, 0.0f, 1.0f};
-    if (!acceptedGrid(rows, cols) || width < cols || height < rows || width > kMaxSide || height > kMaxSide) return;
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (!acceptedGrid(rows, cols) || width < cols || height < rows || width > kMaxSide || height > kMaxSide) {
+        if (redFirst) swapRedBlue(data, pixels, bpp);
+        return;
+    }
     ink.cellWidth = width / cols;
     ink.cellHeight = height / rows;
-    const Cells g{data, width, height, bpp, rows, cols, ink.cellWidth, ink.cellHeight};
-    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const Cells g{data, width, height, bpp, rows, cols, ink.cellWidth, ink.cellHeight, redFirst && bpp != 1};
     if (bpp == 1) return scanCoverage(g, 0, ink);
     if (bpp == 4 && !alphaIsEverywhere(data, pixels)) return scanCoverage(g, 3, ink);
+    // The background is found, and the colours compared with it, in the
+    // order the image has now: the distance is the same in either.
     scanColors(g, ink);
 }
 

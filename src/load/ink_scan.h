@@ -7,12 +7,15 @@
 
 namespace gridfont {
 
-// The ink of every cell of a rows x cols grid of an upright image in GL
-// component order (`bpp` 1, 3 or 4 bytes per texel): coverage (grey, or
-// alpha where it varies) above the ink threshold, or where the image has
-// no coverage (24-bit, or one alpha everywhere) a colour clearly different
-// from its background. Cells under a texel are unknown (cellWidth 0).
-void findInk(const unsigned char *data, int width, int height, int bpp, int rows, int cols, FontInk &ink);
+// The ink of every cell of a rows x cols grid of an upright image (`bpp` 1,
+// 3 or 4 bytes per texel): coverage (grey, or alpha where it varies) above
+// the ink threshold, or where the image has no coverage (24-bit, or one
+// alpha everywhere) a colour clearly different from its background. Cells
+// under a texel are unknown (cellWidth 0). With `redFirst` the pass also
+// exchanges red and blue, row by row as it reads them (a second pass over
+// the image would cost as much as the scan); the ink does not depend on
+// the order.
+void findInk(unsigned char *data, int width, int height, int bpp, int rows, int cols, bool redFirst, FontInk &ink);
 
 }  // namespace gridfont
 

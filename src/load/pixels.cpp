@@ -6,18 +6,18 @@
 namespace gridfont {
 namespace {
 
-// The exchange runs over the whole image right after the read, so it is
-// written for the compiler to vectorise: 4-byte pixels are taken as 32-bit
-// words (copied in and out with memcpy, so alignment never matters) in
-// blocks of a fixed size, whose trip count is a multiple of any vector
-// width; a plain loop does the rest. The word form assumes little-endian
-// byte order; elsewhere the plain loop does it all.
+// The exchange runs over every pixel of the image, so 4-byte pixels are
+// taken four at a time as a vector of 32-bit words (GCC's generic vectors:
+// SSE2 registers on x86_64, four plain words on the 32-bit build) and
+// copied in and out with memcpy, so alignment never matters; a plain loop
+// does the rest. The word form assumes little-endian byte order; elsewhere
+// the plain loop does it all.
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 constexpr bool kLittleEndian = true;
 #else
 constexpr bool kLittleEndian = false;
 #endif
-constexpr size_t kBlock = 16;  // pixels
+using Words4 = uint32_t __attribute__((vector_size(16)));
 
 void swapBytes02(unsigned char *p, size_t pixels, size_t bpp) {
     for (const unsigned char *end = p + pixels * bpp; p != end; p += bpp) {
@@ -29,11 +29,11 @@ void swapBytes02(unsigned char *p, size_t pixels, size_t bpp) {
 
 void swapWords(unsigned char *p, size_t pixels) {
     size_t i = 0;
-    for (; pixels - i >= kBlock; i += kBlock) {
-        uint32_t w[kBlock];
-        std::memcpy(w, p + 4 * i, sizeof w);
-        for (uint32_t &x : w) x = (x & 0xFF00FF00u) | ((x >> 16) & 0xFFu) | ((x & 0xFFu) << 16);
-        std::memcpy(p + 4 * i, w, sizeof w);
+    for (; pixels - i >= 4; i += 4) {
+        Words4 w;
+        std::memcpy(&w, p + 4 * i, sizeof w);
+        w = (w & 0xFF00FF00u) | ((w >> 16) & 0xFFu) | ((w & 0xFFu) << 16);
+        std::memcpy(p + 4 * i, &w, sizeof w);
     }
     swapBytes02(p + 4 * i, pixels - i, 4);
 }

@@ -36,13 +36,13 @@ File openFontFile(const char *path) {
     return File(file);
 }
 
-PixelBuffer readPixels(std::FILE *file, int pixels, int bpp) {
+PixelBuffer readPixels(std::FILE *file, int pixels, int bpp, bool redFirst) {
     if (file == nullptr || pixels <= 0 || pixels > INT_MAX / bpp) return nullptr;
     const size_t n = static_cast<size_t>(pixels) * static_cast<size_t>(bpp);
     PixelBuffer buffer(static_cast<unsigned char *>(std::malloc(n)));
     if (!buffer) return nullptr;
     if (std::fread(buffer.get(), 1, n, file) != n) return nullptr;
-    swapRedBlue(buffer.get(), static_cast<size_t>(pixels), bpp);
+    if (redFirst) swapRedBlue(buffer.get(), static_cast<size_t>(pixels), bpp);
     return buffer;
 }
 
@@ -62,7 +62,7 @@ int readTga(std::FILE *file, TgaImage &image, long &dataEnd) {
     // The image-ID field sits between the header and the pixels.
     if (idLength != 0 && std::fseek(file, static_cast<long>(idLength), SEEK_CUR) != 0) return GRIDFONT_ERR_DATA;
     const int bpp = depth / 8;
-    PixelBuffer data = readPixels(file, width * height, bpp);
+    PixelBuffer data = readPixels(file, width * height, bpp, false);
     if (!data) return GRIDFONT_ERR_DATA;
     makeUpright(data.get(), width, height, bpp, (descriptor & kTopDown) != 0, (descriptor & kRightToLeft) != 0);
 
@@ -71,6 +71,7 @@ int readTga(std::FILE *file, TgaImage &image, long &dataEnd) {
     image.height = height;
     image.bpp = bpp;
     image.format = formatOfDepth(depth);
+    image.blueFirst = bpp != 1;
     dataEnd = kHeaderSize + static_cast<long>(idLength) + static_cast<long>(width) * height * bpp;
     return GRIDFONT_OK;
 }
