@@ -22,7 +22,7 @@
 #include <stdio.h>
 
 #define GRIDFONT_VERSION_MAJOR 1
-#define GRIDFONT_VERSION_MINOR 0
+#define GRIDFONT_VERSION_MINOR 1
 #define GRIDFONT_VERSION_PATCH 0
 
 #if defined(GRIDFONT_BUILDING_LIBRARY) && (defined(__GNUC__) || defined(__clang__))
@@ -263,14 +263,20 @@ GRIDFONT_API void fontDrawStringV(int x, int y, const char *fmt, va_list args) G
  * host's GL state, one projection and one binding of the font texture, and
  * their quads are drawn with vertex arrays in as few draws as the scissor
  * boxes allow. Each call keeps its own style (reset after it), markup,
- * region, spacing and right limit, and the picture is the one the same
- * calls draw without a batch. Rules: between begin and end the host makes no
- * GL calls of its own and keeps its viewport; a begin inside a batch is
+ * region, spacing and right limit. The picture is the one the same calls
+ * draw without a batch: exactly for a font that paints its background; for
+ * a font with coverage the batch cuts each quad to its glyph's coverage,
+ * which may move the rounding of the interpolation, so a pixel at a glyph's
+ * edge may differ by one level in a channel for each quad drawn over it
+ * (two under a shadow, three with bold as well), and a pixel the text does
+ * not touch is never changed. Rules: between begin and end the host makes
+ * no GL calls of its own and keeps its viewport; a begin inside a batch is
  * ignored; an end without a begin makes no GL call; an empty batch makes no
  * GL call; fontMeasureString and the style and setting calls work as
  * always; every other call that makes GL calls (the loads, fontDrawChar,
  * fontRenderChar, fontWalkString, fontSlashParser, the scissor calls) first
- * draws what is queued; fontSetModes does nothing inside a batch. After
+ * draws what is queued and then finds GL as the same calls unbatched would
+ * have left it; fontSetModes does nothing inside a batch. After
  * fontEndBatch the host's state is what the same calls leave unbatched, the
  * client vertex-array state included (saved with glPushClientAttrib: the
  * client attribute stack needs room for one push). No pointer to the
@@ -339,7 +345,8 @@ GRIDFONT_API int fontItalicsMode(const char *token);
  * 2-D texturing, scissor test and blending on, depth test and lighting off,
  * blend GL_SRC_ALPHA / GL_ONE_MINUS_SRC_ALPHA). 2: put back what 1 changed,
  * plus the blend function and matrix mode; does nothing before any 1. Calls
- * do not nest. Any other mode does nothing.
+ * do not nest. Any other mode does nothing. The pair has a saved state of
+ * its own: strings drawn between 1 and 2 save and restore theirs apart.
  */
 GRIDFONT_API void fontSetModes(int mode);
 

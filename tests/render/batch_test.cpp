@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -463,6 +464,59 @@ TEST_F(BatchTest, HostBufferObjectMeansImmediateMode) {
     EXPECT_EQ(draws, 0u);
     EXPECT_GT(begins, 0u);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+}  // namespace
+namespace {
+
+// A single call, batched and not, with a font whose glyphs have soft edges:
+// the cut may move the rounding of the interpolation, by one level for
+// each quad drawn over a pixel, and only at the glyphs' edges; a pixel the
+// text does not touch is never changed.
+TEST_F(BatchTest, EachCallKeepsThePromise) {
+    for (const auto look : {gridfont_support::GridFontLook::kGreyOutlined, gridfont_support::GridFontLook::kAlpha}) {
+        load({"soft", 32, 32, look});
+        std::mt19937 rng(7);
+        for (int i = 0; i < 120; ++i) {
+            const int size = 1 + static_cast<int>(rng() % 40);
+            const int x = static_cast<int>(rng() % 600), y = static_cast<int>(rng() % 460);
+            const int mode = static_cast<int>(rng() % 3), align = static_cast<int>(rng() % 3);
+            const bool shadow = rng() % 3 == 0, gradient = rng() % 3 == 0, bold = rng() % 4 == 0;
+            std::string text = rng() % 3 == 0 ? "\\i+" : "";
+            if (bold) text += "\\b+";
+            for (int k = 1 + static_cast<int>(rng() % 12); k > 0; --k) text += "abcdefghijklmW.,!?lim "[rng() % 22];
+            SCOPED_TRACE(testing::Message() << "size " << size << " mode " << mode << " shadow " << shadow
+                                            << " gradient " << gradient << " align " << align << " '" << text << "'");
+            const Scene scene{"one call", [=] {
+                                  fontSize(size);
+                                  if (shadow) fontShadow();
+                                  if (gradient) {
+                                      fontGradient();
+                                      fontGradientColor(0.2f, 0.9f, 0.3f);
+                                  }
+                                  fontAlign(align);
+                                  fontDrawString(x, y, "%s", text.c_str());
+                              },
+                              mode};
+            const Outcome plain = run(scene, false), batch = run(scene, true);
+            const int quadsOverAPixel = 1 + (shadow ? 1 : 0) + (bold ? 1 : 0);
+            size_t differ = 0, textPixels = 0;
+            for (size_t p = 0; p < plain.pixels.size(); p += 4) {
+                int most = 0;
+                bool touched = false, touchedBatched = false;
+                for (size_t k = 0; k < 4; ++k) {
+                    most = std::max(most, std::abs(plain.pixels[p + k] - batch.pixels[p + k]));
+                    touched = touched || plain.pixels[p + k] != background_[p + k];
+                    touchedBatched = touchedBatched || batch.pixels[p + k] != background_[p + k];
+                }
+                ASSERT_EQ(touched, touchedBatched) << "pixel " << p / 4 % kWidth << "," << p / 4 / kWidth;
+                ASSERT_LE(most, quadsOverAPixel) << "pixel " << p / 4 % kWidth << "," << p / 4 / kWidth;
+                differ += most != 0;
+                textPixels += touched;
+            }
+            EXPECT_LE(differ * 20, textPixels) << differ << " of " << textPixels << " text pixels differ";
+        }
+    }
 }
 
 }  // namespace
