@@ -250,7 +250,7 @@ namespace bench {
 
 void registerDraw() {
     // The glyph map, the ink and the texture name come from a real load of
-    // the default font (DejaVu Sans Mono, 8 bits) through the do-nothing GL.
+    // the default font (DejaVu Sans, 8 bits) through the do-nothing GL.
     if (fontLoad(GRIDFONT_BENCH_DEFAULT_FONT) != GRIDFONT_OK) {
         throw std::runtime_error(std::string("fontLoad failed: ") + GRIDFONT_BENCH_DEFAULT_FONT);
     }

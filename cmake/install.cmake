@@ -1,4 +1,4 @@
-# Install rules: the library, its header, the tools and the default font, a
+# Install rules: the library, its header, the tools and the two fonts, a
 # pkg-config file and a CMake package (find_package(gridfont) gives the
 # imported target gridfont::gridfont).
 include(CMakePackageConfigHelpers)
@@ -19,10 +19,12 @@ foreach(tool gridfont-make gridfont-demo)
     install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
-get_property(gridfont_default_font GLOBAL PROPERTY GRIDFONT_DEFAULT_FONT)
-if(gridfont_default_font)
-  install(FILES ${gridfont_default_font} DESTINATION ${CMAKE_INSTALL_DATADIR}/gridfont)
-endif()
+foreach(kind DEFAULT MONO)
+  get_property(gridfont_font GLOBAL PROPERTY GRIDFONT_${kind}_FONT)
+  if(gridfont_font)
+    install(FILES ${gridfont_font} DESTINATION ${CMAKE_INSTALL_DATADIR}/gridfont)
+  endif()
+endforeach()
 
 # pkg-config. The paths are relative to the .pc file's own place, so the
 # installed tree works under any prefix (cmake --install --prefix ...).

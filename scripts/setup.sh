@@ -10,7 +10,7 @@ host_pkgs=(
   clang libclang-rt-14-dev
   googletest libgtest-dev libbenchmark-dev
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
-  libfreetype-dev libpng-dev libstb-dev fonts-dejavu-core
+  libfreetype-dev libharfbuzz-dev libpng-dev libstb-dev fonts-dejavu-core
   valgrind binutils
 )
 # The 32-bit x86 side: compiler support and Mesa's EGL/GL for i386, and
@@ -19,7 +19,7 @@ host_pkgs=(
 i386_pkgs=(
   g++-multilib qemu-user
   libegl-dev:i386 libgl-dev:i386 libegl-mesa0:i386 libgl1-mesa-dri:i386
-  libfreetype-dev:i386 libpng-dev:i386 zlib1g-dev:i386 libbrotli-dev:i386
+  libfreetype-dev:i386 libharfbuzz-dev:i386 libpng-dev:i386 zlib1g-dev:i386 libbrotli-dev:i386
 )
 
 missing=()

@@ -93,8 +93,10 @@ const std::vector<Image> &fonts(const std::string &grey) {
         const std::vector<unsigned char> file = readFile(grey);
         const auto at = [&](size_t i) { return static_cast<int>(file.at(i)); };
         const int w = at(12) + 256 * at(13), h = at(14) + 256 * at(15);
+        // The metrics block after the pixels is left out of the images made
+        // from it.
         if (at(0) != 0 || at(1) != 0 || at(2) != 3 || at(16) != 8 || (at(17) & 0x30) != 0 ||
-            file.size() != 18 + static_cast<size_t>(w) * static_cast<size_t>(h)) {
+            file.size() < 18 + static_cast<size_t>(w) * static_cast<size_t>(h)) {
             throw std::runtime_error(grey + " is not an uncompressed bottom-up 8-bit TGA file");
         }
         const unsigned char *g = file.data() + 18;

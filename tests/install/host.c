@@ -20,9 +20,24 @@ static void check(int ok, const char *what) {
     }
 }
 
+/* Whether the file at `path` starts with the header of an uncompressed
+ * 8-bit grey TGA of width x height. */
+static int is_grey_tga(const char *path, int width, int height) {
+    unsigned char header[18];
+    FILE *f = fopen(path, "rb");
+    int ok = 0;
+    memset(header, 0, sizeof header);
+    if (f == NULL) return 0;
+    if (fread(header, 1, sizeof header, f) == sizeof header) {
+        ok = header[2] == 3 && header[16] == 8 && (header[12] | header[13] << 8) == width &&
+             (header[14] | header[15] << 8) == height;
+    }
+    fclose(f);
+    return ok;
+}
+
 int main(int argc, char **argv) {
     int width = -1, height = -1;
-    FILE *f;
 
     check(GRIDFONT_VERSION_MAJOR == 1, "version macro");
     check(fontCheckSize(512) == 1 && fontCheckSize(513) == 0, "fontCheckSize");
@@ -37,17 +52,9 @@ int main(int argc, char **argv) {
     fontMeasureString(&width, &height, "ab\n%s", "cde");
     check(width == 36 && height == 24, "fontMeasureString");
 
-    if (argc > 1) { /* the installed default font is there and is a TGA */
-        unsigned char header[18];
-        memset(header, 0, sizeof header);
-        f = fopen(argv[1], "rb");
-        check(f != NULL, "opening the installed default font");
-        if (f != NULL) {
-            check(fread(header, 1, sizeof header, f) == sizeof header, "reading the font header");
-            fclose(f);
-            check(header[2] == 3 && header[12] == 0 && header[13] == 2 && header[16] == 8,
-                  "default font is a 512x512 8-bit grey TGA");
-        }
+    if (argc > 2) { /* the installed fonts are there and are TGAs */
+        check(is_grey_tga(argv[1], 512, 512), "default font is a 512x512 8-bit grey TGA");
+        check(is_grey_tga(argv[2], 256, 512), "monospaced font is a 256x512 8-bit grey TGA");
     }
 
     printf("pointer bits: %d\n", (int)(sizeof(void *) * 8));

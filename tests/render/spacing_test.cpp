@@ -288,8 +288,9 @@ TEST_F(SpacingTest, WordWrapAndCentringOnTheDrawnInk) {
 }
 
 #ifdef GRIDFONT_DEFAULT_FONT_PATH
-// The default font set as type: the word takes at most 0.55 (PROPORTIONAL)
-// and 0.7 (MONO) of its width in cells; 'i' is narrower than 'm'.
+// The default font (DejaVu Sans) set as type: the word takes at most 0.55
+// (PROPORTIONAL) and 0.9 (MONO: the widest ASCII ink, 'W', is 0.8 of a cell)
+// of its width in cells; 'i' is narrower than 'm'.
 TEST_F(SpacingTest, DefaultFontSetsAsType) {
     ASSERT_EQ(fontLoad(GRIDFONT_DEFAULT_FONT_PATH), GRIDFONT_OK);
     auto width = [](int mode) {
@@ -301,7 +302,7 @@ TEST_F(SpacingTest, DefaultFontSetsAsType) {
     const int cell = width(GRIDFONT_SPACING_CELL);
     EXPECT_EQ(cell, 8 * 12);
     EXPECT_LE(width(GRIDFONT_SPACING_PROPORTIONAL), 0.55 * cell);
-    EXPECT_LE(width(GRIDFONT_SPACING_MONO), 0.7 * cell);
+    EXPECT_LE(width(GRIDFONT_SPACING_MONO), 0.9 * cell);
     fontSpacing(GRIDFONT_SPACING_PROPORTIONAL);
     EXPECT_LT(fontGlyphAdvance('i'), fontGlyphAdvance('m'));
 }

@@ -14,6 +14,7 @@
 
 #include "gl_fixture.h"
 #include "gridfont.h"
+#include "made_font.h"
 #include "process.h"
 #include "temp_dir.h"
 #include "tiny_font.h"
@@ -25,24 +26,25 @@ using tooltest::Outcome;
 using gridfont_support::TempDir;
 
 const std::string kMaker = GRIDFONT_MAKE_EXE;
-const std::string kTtf = GRIDFONT_TEST_TTF;
+const std::string &kTtf = tooltest::kSansTtf;
+const std::string &kMonoTtf = tooltest::kMonoTtf;
 
 // One glyph cell of the uploaded texture, read through the glyph map:
 // alpha(x, y) with y = 0 the top row of the cell as seen upright.
 struct Cell {
-    int size = 0;
+    int width = 0, height = 0;
     std::vector<std::uint8_t> alpha;
     std::vector<std::uint8_t> rgb;  // 32-bit images only, 3 per texel
 
-    std::uint8_t at(int x, int y) const { return alpha[static_cast<std::size_t>(y * size + x)]; }
+    std::uint8_t at(int x, int y) const { return alpha[static_cast<std::size_t>(y * width + x)]; }
     int ink() const {
         return static_cast<int>(std::count_if(alpha.begin(), alpha.end(), [](std::uint8_t a) { return a > 0; }));
     }
     // Ink columns in rows [y0, y1): rightmost minus leftmost + 1, 0 if none.
     int inkWidth(int y0, int y1) const {
-        int lo = size, hi = -1;
+        int lo = width, hi = -1;
         for (int y = y0; y < y1; ++y) {
-            for (int x = 0; x < size; ++x) {
+            for (int x = 0; x < width; ++x) {
                 if (at(x, y) >= 128) {
                     lo = std::min(lo, x);
                     hi = std::max(hi, x);
@@ -52,39 +54,36 @@ struct Cell {
         return hi < lo ? 0 : hi - lo + 1;
     }
     int firstInkColumn() const {
-        for (int x = 0; x < size; ++x)
-            for (int y = 0; y < size; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < height; ++y)
                 if (at(x, y) > 0) return x;
         return -1;
     }
     int lastInkColumn() const {
-        for (int x = size - 1; x >= 0; --x)
-            for (int y = 0; y < size; ++y)
+        for (int x = width - 1; x >= 0; --x)
+            for (int y = 0; y < height; ++y)
                 if (at(x, y) > 0) return x;
         return -1;
     }
     int lowestInkRow() const {
-        for (int y = size - 1; y >= 0; --y)
-            for (int x = 0; x < size; ++x)
+        for (int y = height - 1; y >= 0; --y)
+            for (int x = 0; x < width; ++x)
                 if (at(x, y) >= 128) return y;
         return -1;
-    }
-    bool borderEmpty() const {
-        for (int i = 0; i < size; ++i) {
-            if (at(i, 0) || at(i, size - 1) || at(0, i) || at(size - 1, i)) return false;
-        }
-        return true;
     }
 };
 
 class FontMakerTexture : public GLTest {
 protected:
-    // Makes a font, loads it with the given grid and reads the texture back.
-    void makeAndLoad(const std::vector<std::string> &extraArgs, int rows, int cols, int cellSize, int depth) {
+    // Makes a font from `ttf` with cells `cellHeight` high (and as wide as
+    // the face asks: `cellWidth`), loads it with the given grid and reads
+    // the texture back.
+    void makeAndLoad(const std::vector<std::string> &extraArgs, int rows, int cols, int cellHeight, int depth,
+                     const std::string &ttf = kTtf, int cellWidth = 0) {
         const std::string path = dir_.file("font.tga");
         std::vector<std::string> args = extraArgs;
         args.insert(args.end(), {"-g", std::to_string(rows) + "x" + std::to_string(cols), "-s",
-                                 std::to_string(cellSize), "-d", std::to_string(depth), "-o", path, kTtf});
+                                 std::to_string(cellHeight), "-d", std::to_string(depth), "-o", path, ttf});
         const Outcome made = tooltest::run(kMaker, args);
         ASSERT_EQ(made.exitCode, 0) << made.err;
         ASSERT_EQ(made.err, "");
@@ -93,9 +92,10 @@ protected:
         ASSERT_EQ(result, GRIDFONT_OK);
         ASSERT_EQ(texFormat, depth == 8 ? GL_ALPHA : GL_RGBA);
         format_ = depth == 8 ? GL_ALPHA : GL_RGBA;
-        width_ = cols * cellSize;
-        height_ = rows * cellSize;
-        cellSize_ = cellSize;
+        cellWidth_ = cellWidth != 0 ? cellWidth : cellHeight;
+        cellHeight_ = cellHeight;
+        width_ = cols * cellWidth_;
+        height_ = rows * cellHeight_;
         texels_ = readTexture(font.texture, format_);
         ASSERT_EQ(texels_.size(), static_cast<std::size_t>(width_ * height_ * (depth == 8 ? 1 : 4)));
     }
@@ -107,10 +107,11 @@ protected:
         const int t0 = static_cast<int>(tPoints[code].v * static_cast<float>(height_) + 0.5f);
         const int comps = format_ == GL_RGBA ? 4 : 1;
         Cell c;
-        c.size = cellSize_;
-        for (int y = 0; y < cellSize_; ++y) {
-            const int row = t0 + cellSize_ - 1 - y;
-            for (int x = 0; x < cellSize_; ++x) {
+        c.width = cellWidth_;
+        c.height = cellHeight_;
+        for (int y = 0; y < cellHeight_; ++y) {
+            const int row = t0 + cellHeight_ - 1 - y;
+            for (int x = 0; x < cellWidth_; ++x) {
                 const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
                                        static_cast<std::size_t>(x0 + x)) * static_cast<std::size_t>(comps);
                 c.alpha.push_back(texels_[i + static_cast<std::size_t>(comps - 1)]);
@@ -122,40 +123,38 @@ protected:
 
     TempDir dir_;
     GLenum format_ = GL_ALPHA;
-    int width_ = 0, height_ = 0, cellSize_ = 0;
+    int width_ = 0, height_ = 0, cellWidth_ = 0, cellHeight_ = 0;
     std::vector<unsigned char> texels_;
 };
 
 struct Layout {
-    int rows, cols, cellSize, depth;
+    int rows, cols, cellHeight, depth;
+    int cellWidth = 0;  // a monospaced face's, or 0: square cells of the proportional face
 };
 
 void PrintTo(const Layout &l, std::ostream *os) {
-    *os << l.rows << "x" << l.cols << " grid, " << l.cellSize << " px cells, " << l.depth << "-bit";
+    *os << l.rows << "x" << l.cols << " grid, " << (l.cellWidth != 0 ? l.cellWidth : l.cellHeight) << "x"
+        << l.cellHeight << " cells, " << l.depth << "-bit";
 }
 
 class FontMakerLayouts : public FontMakerTexture, public ::testing::WithParamInterface<Layout> {};
 
 TEST_P(FontMakerLayouts, EveryGlyphSitsInTheCellTheMapGivesUprightOnOneBaseline) {
     const Layout l = GetParam();
-    makeAndLoad({}, l.rows, l.cols, l.cellSize, l.depth);
+    makeAndLoad({}, l.rows, l.cols, l.cellHeight, l.depth, l.cellWidth != 0 ? kMonoTtf : kTtf, l.cellWidth);
     if (HasFatalFailure()) return;
 
     // Codes with no character are empty and printable ASCII is not: a grid
     // stored upside down or transposed would swap empty and full cells.
     for (int code = 0; code <= 32; ++code) EXPECT_EQ(cell(code).ink(), 0) << "code " << code;
     for (int code = 127; code < 160; ++code) EXPECT_EQ(cell(code).ink(), 0) << "code " << code;
-    for (int code = 33; code < 127; ++code) {
-        const Cell c = cell(code);
-        EXPECT_GT(c.ink(), 0) << "code " << code;
-        EXPECT_TRUE(c.borderEmpty()) << "code " << code << " touches the edge of its cell";
-    }
+    for (int code = 33; code < 127; ++code) EXPECT_GT(cell(code).ink(), 0) << "code " << code;
 
     // 'A' stands upright (narrow apex at the top) and centred.
     const Cell a = cell('A');
-    const int third = l.cellSize / 3;
-    EXPECT_LT(a.inkWidth(0, third + 2), a.inkWidth(2 * third - 2, l.cellSize));
-    const int left = a.firstInkColumn(), right = l.cellSize - 1 - a.lastInkColumn();
+    const int third = l.cellHeight / 3;
+    EXPECT_LT(a.inkWidth(0, third + 2), a.inkWidth(2 * third - 2, l.cellHeight));
+    const int left = a.firstInkColumn(), right = a.width - 1 - a.lastInkColumn();
     EXPECT_LE(std::abs(left - right), 2) << "left margin " << left << ", right margin " << right;
 
     // One baseline: letters without descenders end on the same row, those
@@ -181,11 +180,12 @@ TEST_P(FontMakerLayouts, EveryGlyphSitsInTheCellTheMapGivesUprightOnOneBaseline)
 
 INSTANTIATE_TEST_SUITE_P(Grids, FontMakerLayouts,
                          ::testing::Values(Layout{16, 16, 32, 8}, Layout{16, 16, 16, 32}, Layout{8, 32, 16, 8},
-                                           Layout{32, 8, 16, 32}),
+                                           Layout{32, 8, 16, 32}, Layout{16, 16, 32, 8, 16}),
                          [](const ::testing::TestParamInfo<Layout> &info) {
                              const Layout &l = info.param;
                              return std::to_string(l.rows) + "x" + std::to_string(l.cols) + "_" +
-                                    std::to_string(l.cellSize) + "px_" + std::to_string(l.depth) + "bit";
+                                    std::to_string(l.cellWidth != 0 ? l.cellWidth : l.cellHeight) + "x" +
+                                    std::to_string(l.cellHeight) + "_" + std::to_string(l.depth) + "bit";
                          });
 
 TEST_F(FontMakerTexture, Cp437ShowsItsSymbolsAndBlocks) {
@@ -194,11 +194,12 @@ TEST_F(FontMakerTexture, Cp437ShowsItsSymbolsAndBlocks) {
     EXPECT_GT(cell(0x01).ink(), 0);   // the smiley
     EXPECT_GT(cell(0x7F).ink(), 0);   // the house
     EXPECT_EQ(cell(0x00).ink(), 0);
-    // The full block is the tallest glyph: it fills the cell's height but
-    // for the one-pixel border.
+    // The full block fills its cell from the top row to the bottom one: the
+    // face draws it past the line, and the cell clips it.
     const Cell block = cell(0xDB);
-    EXPECT_GE(block.lowestInkRow(), 13);
-    EXPECT_GT(block.ink(), 16 * 16 / 3);
+    const int middle = (block.firstInkColumn() + block.lastInkColumn()) / 2;
+    EXPECT_EQ(block.at(middle, 0), 255);
+    EXPECT_EQ(block.at(middle, 15), 255);
 }
 
 // ---- Faces that lack glyphs ------------------------------------------------
@@ -254,7 +255,7 @@ TEST_P(FontMakerCoverage, CountsTheCodesWithoutAGlyphAndNeedsALetterOrDigit) {
     if (c.dejaVu) return;
     // Exactly the codes of the Unicode map are drawn.
     const std::string tga = tooltest::readFile(out);
-    ASSERT_EQ(tga.size(), 18u + 256u * 256u);
+    ASSERT_GT(tga.size(), 18u + 256u * 256u);  // the pixels, then the metrics block
     std::vector<bool> mapped(256, false);
     for (const tooltest::CharMap &m : c.maps) {
         if (m.encoding != 1) continue;
@@ -327,6 +328,7 @@ TEST_P(FontMakerBadInput, ExitsWithItsMessageAndLeavesNoFile) {
         else if (a == "@SUBDIR") a = dir.file("subdir");
         else if (a == "@NODIR") a = dir.file("missing/out.tga");
         else if (a == "@NOFILE") a = dir.file("missing.ttf");
+        else if (a == "@MONO") a = kMonoTtf;
         args.push_back(a);
     }
     const Outcome o = tooltest::run(kMaker, args);
@@ -351,14 +353,30 @@ const BadCase kBadCases[] = {
     {"GridZero", {"-g", "0x0", "-o", "@OUT", "@TTF"}, 2, "does not hold 256 cells"},
     {"GridNegative", {"-g", "-16x-16", "-o", "@OUT", "@TTF"}, 2, "does not hold 256 cells"},
     {"GridNotAGrid", {"-g", "16by16", "-o", "@OUT", "@TTF"}, 2, "is not of the form ROWSxCOLS"},
-    {"ImageNotPowerOfTwo", {"-s", "20", "-o", "@OUT", "@TTF"}, 2,
-     "grid 16x16 with 20 px cells gives a 320x320 image; width and height must each be a power of two from 2 to 512"},
-    {"ImageTooLarge", {"-s", "64", "-o", "@OUT", "@TTF"}, 2, "gives a 1024x1024 image"},
-    {"WideGridTooWide", {"-g", "1x256", "-s", "4", "-o", "@OUT", "@TTF"}, 2, "gives a 1024x4 image"},
-    {"SizeHuge", {"-s", "2147483647", "-o", "@OUT", "@TTF"}, 2, "px cells gives a 34359738352x34359738352 image"},
-    {"SizeZero", {"-s", "0", "-o", "@OUT", "@TTF"}, 2, "is not a positive number"},
-    {"SizeNotANumber", {"-s", "12px", "-o", "@OUT", "@TTF"}, 2, "is not a whole number"},
+    {"SizeNotPowerOfTwo", {"-s", "20", "-o", "@OUT", "@TTF"}, 2, "cell height 20 is not a power of two from 1 to 512"},
+    {"WidthNotPowerOfTwo", {"-s", "24x32", "-o", "@OUT", "@TTF"}, 2,
+     "cell width 24 is not a power of two from 1 to 512"},
+    {"WidthZero", {"-s", "0x32", "-o", "@OUT", "@TTF"}, 2, "cell width 0 is not a power of two"},
+    {"CellsTooLarge", {"-s", "64", "-o", "@OUT", "@TTF"}, 2,
+     "256 cells of 64x64 texels do not fit in a 512x512 image"},
+    {"TallCellsTooLarge", {"-s", "32x64", "-o", "@OUT", "@TTF"}, 2, "256 cells of 32x64 texels do not fit"},
+    {"WideGridTooWide", {"-g", "1x256", "-s", "4", "-o", "@OUT", "@TTF"}, 2,
+     "grid 1x256 with 4x4 cells gives a 1024x4 image; width and height must each be a power of two from 2 to 512"},
+    // The monospaced face's own cells (16x32) are known only once it is open.
+    {"MonoGridTooWide", {"-g", "4x64", "-o", "@OUT", "@MONO"}, 2, "grid 4x64 with 16x32 cells gives a 1024x128 image"},
+    {"SizeHuge", {"-s", "2147483647", "-o", "@OUT", "@TTF"}, 2, "cell height 2147483647 is not a power of two"},
+    {"SizeZero", {"-s", "0", "-o", "@OUT", "@TTF"}, 2, "cell height 0 is not a power of two"},
+    {"SizeNotANumber", {"-s", "12px", "-o", "@OUT", "@TTF"}, 2, "is not a whole number of texels"},
+    {"SizeHalfAPair", {"-s", "16x", "-o", "@OUT", "@TTF"}, 2, "is not a whole number of texels"},
     {"Depth24", {"-d", "24", "-o", "@OUT", "@TTF"}, 2, "depth '24' is not 8 or 32"},
+    {"SpreadTooSmall", {"--distance-field=1", "-o", "@OUT", "@TTF"}, 2,
+     "distance field spread '1' is not a whole number of texels from 2 to 32"},
+    {"SpreadTooLarge", {"--distance-field=33", "-o", "@OUT", "@TTF"}, 2, "spread '33' is not"},
+    {"SpreadNotANumber", {"--distance-field=wide", "-o", "@OUT", "@TTF"}, 2, "spread 'wide' is not"},
+    {"FieldIn32Bit", {"--distance-field", "-d", "32", "-o", "@OUT", "@TTF"}, 2,
+     "a distance field is 8-bit grey; --depth 32 cannot hold one"},
+    {"FieldWithoutRoom", {"--distance-field", "-s", "8", "-o", "@OUT", "@TTF"}, 2,
+     "a distance field that spreads 4 texels each way leaves no room in 8x8 cells"},
     {"UnknownCodePage", {"-c", "koi8-r", "-o", "@OUT", "@TTF"}, 2, "unknown code page 'koi8-r'"},
     {"OutputDirectoryMissing", {"-o", "@NODIR", "@TTF"}, 1, "cannot write output"},
     {"OutputIsADirectory", {"-o", "@SUBDIR", "@TTF"}, 1, "cannot write output"},
@@ -397,7 +415,7 @@ TEST(FontMaker, WritesAnUncompressedBottomUpTga) {
     const Outcome o = tooltest::run(kMaker, {"-g", "8x32", "-s", "16", "-d", "32", "-o", dir.file("f.tga"), kTtf});
     ASSERT_EQ(o.exitCode, 0) << o.err;
     const std::string file = tooltest::readFile(dir.file("f.tga"));
-    ASSERT_EQ(file.size(), 18u + 512u * 128u * 4u);
+    ASSERT_GT(file.size(), 18u + 512u * 128u * 4u);  // the metrics block follows the pixels
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(file[i]); };
     EXPECT_EQ(byte(0), 0);   // no image ID
     EXPECT_EQ(byte(1), 0);   // no colour map
@@ -408,12 +426,13 @@ TEST(FontMaker, WritesAnUncompressedBottomUpTga) {
     EXPECT_EQ(byte(17) & 0x20, 0);  // rows stored bottom-up
 }
 
+// Every option, and an example with a monospaced face.
 TEST(FontMaker, HelpListsEveryOption) {
     const Outcome o = tooltest::run(kMaker, {"--help"});
     EXPECT_EQ(o.exitCode, 0);
     EXPECT_EQ(o.out.rfind("Usage: gridfont-make", 0), 0u) << o.out;
-    for (const char *opt :
-         {"--output", "--size", "--grid", "--codepage", "--depth", "--face", "--allow-missing", "--help"})
+    for (const char *opt : {"--output", "--size", "--grid", "--codepage", "--depth", "--distance-field", "--face",
+                            "--allow-missing", "--help", "DejaVuSansMono.ttf"})
         EXPECT_NE(o.out.find(opt), std::string::npos) << opt;
     EXPECT_EQ(o.err, "");
 }

@@ -1,11 +1,14 @@
-// The rasterised font: one coverage byte per pixel of the whole picture,
-// rows from the top, code c in cell row c / cols, cell column c % cols.
+// The made font: one byte per texel of the whole picture (coverage, or a
+// distance field), rows from the top, code c in cell row c / cols, cell
+// column c % cols; and what the block after the pixels says about it.
 #ifndef GRIDFONT_MAKE_GLYPH_IMAGE_H
 #define GRIDFONT_MAKE_GLYPH_IMAGE_H
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "font_metrics.h"
 
 namespace gridfont_make {
 
@@ -14,12 +17,13 @@ struct GlyphImage {
     int height = 0;
     int rows = 0;
     int cols = 0;
-    int cellSize = 0;
-    std::vector<std::uint8_t> coverage;  // width * height, top row first
-    std::array<bool, 256> hasGlyph{};    // the code's character is in the font
+    int cellWidth = 0;
+    int cellHeight = 0;
+    std::vector<std::uint8_t> texels;  // width * height, top row first
+    FontMetrics metrics;
 
     std::uint8_t &at(int x, int y) {
-        return coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        return texels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
     }
 };
 

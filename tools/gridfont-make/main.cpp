@@ -1,5 +1,5 @@
 // gridfont-make: rasterises a TrueType/OpenType font into the 256-cell TGA
-// glyph grid that gridfont loads.
+// glyph grid that gridfont loads, with the metrics block after the pixels.
 #include <cstdio>
 #include <string>
 
@@ -15,20 +15,29 @@ int main(int argc, char **argv) {
         return status;
     const Options &o = parsed.options;
 
-    GlyphImage image;
+    FontFile font;
     Coverage coverage;
     std::string error;
-    const bool rasterised = rasterise(o, image, coverage, error);
+    const bool opened = openFont(o, font, coverage, error);
     if (coverage.missing > 0) {
         std::fprintf(stderr, "gridfont-make: %d of %d printable codes of %s %s no glyph in '%s'\n",
                      coverage.missing, coverage.printable, codePageName(o.codePage),
                      coverage.missing == 1 ? "has" : "have", o.fontPath.c_str());
     }
-    if (!rasterised) {
+    if (!opened) {
         std::fprintf(stderr, "gridfont-make: %s\n", error.c_str());
         return 1;
     }
-    if (!writeFileAtomically(o.outputPath, encodeTga(image, o.depth), error)) {
+    // A monospaced face decides the cell's width, so only now can the
+    // whole image be checked; what fails is still a matter of the options.
+    Geometry geometry;
+    if (std::string bad = completeGeometry(o, cellWidthFor(o, font), geometry); !bad.empty()) {
+        std::fprintf(stderr, "gridfont-make: %s\n", bad.c_str());
+        return 2;
+    }
+    GlyphImage image;
+    if (!rasterise(font, o, geometry, image, error) ||
+        !writeFileAtomically(o.outputPath, encodeTga(image, o.depth), error)) {
         std::fprintf(stderr, "gridfont-make: %s\n", error.c_str());
         return 1;
     }

@@ -7,19 +7,23 @@
 
 #include "code_pages.h"
 #include "command_line.h"
+#include "geometry.h"
 
 namespace gridfont_make {
 
 struct Options {
     std::string fontPath;
     std::string outputPath;
-    int cellSize = 32;  // pixels, width and height of one cell
-    int rows = 16;
-    int cols = 16;
+    int cellWidth = 0;    // texels; 0: from the face (its own aspect if monospaced, else square)
+    int cellHeight = 32;  // texels: the face's line
+    bool gridGiven = false;  // otherwise rows x cols are chosen to fit
+    int rows = 0;
+    int cols = 0;
     CodePage codePage = CodePage::Latin1;
-    int depth = 8;  // 8: grey coverage; 32: white BGRA, coverage in alpha
+    int depth = 8;  // 8: grey; 32: white BGRA, the texel in alpha
     long faceIndex = 0;
     bool allowMissing = false;  // write the font even without A-Z, a-z, 0-9
+    int fieldSpread = 0;        // texels; 0: coverage, otherwise a distance field
 };
 
 using ParseResult = gridfont_common::ParseResult<Options>;
@@ -29,9 +33,10 @@ ParseResult parseOptions(int argc, char **argv);
 void printUsage(std::FILE *out);
 void printHelp(std::FILE *out);
 
-// Empty when rows x cols and the cell size make an image the loader accepts,
-// otherwise the reason why not.
-std::string checkGeometry(int rows, int cols, int cellSize);
+// The image's geometry for a cell `cellWidth` wide (the options' own, or
+// the one the face asks for): the grid completed and checked, and room in
+// the cell for the field. Empty on success, otherwise why not (bad usage).
+std::string completeGeometry(const Options &options, int cellWidth, Geometry &geometry);
 
 }  // namespace gridfont_make
 

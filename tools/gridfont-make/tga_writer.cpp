@@ -9,12 +9,26 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "load/metrics_format.h"
+#include "metrics_block.h"
+
 namespace gridfont_make {
 namespace {
 
-void put16(std::vector<std::uint8_t> &out, std::size_t at, int value) {
+constexpr std::size_t kHeaderSize = 18;
+constexpr std::size_t kDirectorySize = 2 + 10;  // the tag count, one tag
+constexpr std::size_t kFooterSize = 26;
+// The footer's last 18 bytes: "TRUEVISION-XFILE", '.', NUL.
+constexpr char kSignature[18] = "TRUEVISION-XFILE.";
+
+void put16(std::vector<std::uint8_t> &out, std::size_t at, unsigned value) {
     out[at] = static_cast<std::uint8_t>(value & 0xFF);
     out[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
+void put32(std::vector<std::uint8_t> &out, std::size_t at, std::uint32_t value) {
+    put16(out, at, value & 0xFFFF);
+    put16(out, at + 2, value >> 16);
 }
 
 std::string directoryOf(const std::string &path) {
@@ -67,21 +81,21 @@ std::vector<std::uint8_t> encodeTga(const GlyphImage &image, int depth) {
     const std::size_t bytesPerPixel = depth == 32 ? 4 : 1;
     const std::size_t w = static_cast<std::size_t>(image.width);
     const std::size_t h = static_cast<std::size_t>(image.height);
-    std::vector<std::uint8_t> out(18 + w * h * bytesPerPixel, 0);
+    std::vector<std::uint8_t> out(kHeaderSize + w * h * bytesPerPixel, 0);
     out[2] = depth == 32 ? 2 : 3;  // uncompressed true-colour / grey
-    put16(out, 12, image.width);
-    put16(out, 14, image.height);
+    put16(out, 12, static_cast<unsigned>(image.width));
+    put16(out, 14, static_cast<unsigned>(image.height));
     out[16] = static_cast<std::uint8_t>(depth);
     // Descriptor: bit 5 clear (rows bottom-up), alpha bits 8 for BGRA.
     out[17] = depth == 32 ? 8 : 0;
 
-    std::size_t at = 18;
+    std::size_t at = kHeaderSize;
     for (std::size_t fileRow = 0; fileRow < h; ++fileRow) {
         // TGA stores the bottom row of the picture first.
         const int y = static_cast<int>(h - 1 - fileRow);
-        const int cellRow = y / image.cellSize;
+        const int cellRow = y / image.cellHeight;
         for (std::size_t x = 0; x < w; ++x) {
-            const std::uint8_t a = image.coverage[static_cast<std::size_t>(y) * w + x];
+            const std::uint8_t a = image.texels[static_cast<std::size_t>(y) * w + x];
             if (bytesPerPixel == 1) {
                 out[at++] = a;
                 continue;
@@ -89,15 +103,31 @@ std::vector<std::uint8_t> encodeTga(const GlyphImage &image, int depth) {
             // White in every pixel of a glyph's cell, so that linear filtering
             // at the edge of the ink does not blend in a dark colour.
             const std::size_t code = static_cast<std::size_t>(cellRow * image.cols) +
-                                     x / static_cast<std::size_t>(image.cellSize);
-            const std::uint8_t white = image.hasGlyph[code] ? 255 : 0;
+                                     x / static_cast<std::size_t>(image.cellWidth);
+            const std::uint8_t white = image.metrics.codes[code].hasGlyph ? 255 : 0;
             out[at++] = white;
             out[at++] = white;
             out[at++] = white;
             out[at++] = a;
         }
     }
+    appendDeveloperField(out, gridfont::metrics_format::kTag, metrics_block::encode(image));
     return out;
+}
+
+void appendDeveloperField(std::vector<std::uint8_t> &file, unsigned tag, const std::vector<std::uint8_t> &field) {
+    const std::size_t fieldAt = file.size();
+    file.insert(file.end(), field.begin(), field.end());
+    const std::size_t directoryAt = file.size();
+    file.resize(directoryAt + kDirectorySize + kFooterSize, 0);
+    put16(file, directoryAt, 1);  // one tag
+    put16(file, directoryAt + 2, tag);
+    put32(file, directoryAt + 4, static_cast<std::uint32_t>(fieldAt));
+    put32(file, directoryAt + 8, static_cast<std::uint32_t>(field.size()));
+    const std::size_t footerAt = directoryAt + kDirectorySize;
+    put32(file, footerAt, 0);  // no extension area
+    put32(file, footerAt + 4, static_cast<std::uint32_t>(directoryAt));
+    std::memcpy(file.data() + footerAt + 8, kSignature, sizeof kSignature);
 }
 
 bool writeFileAtomically(const std::string &path, const std::vector<std::uint8_t> &bytes, std::string &error) {
