@@ -132,26 +132,42 @@ GRIDFONT_API void fontGradientColorAp(const float *rgba);
  * fontReset and loads, and is not part of `font`. An unknown mode is ignored.
  *   GRIDFONT_SPACING_CELL (the default): every character one square cell of
  *     font.size pixels, the classic grid.
- *   GRIDFONT_SPACING_MONO: every code advances by the widest ink of the
- *     printable ASCII glyphs, each glyph centred in it; wider glyphs (blocks,
- *     box drawing) overlap their neighbours a little and join up.
- *   GRIDFONT_SPACING_PROPORTIONAL: each glyph advances by its own ink width
- *     plus a gap of about one texel; a space or an empty cell by a word space
- *     (half the MONO advance), a tab by five word spaces.
+ *   GRIDFONT_SPACING_MONO: every code the same advance, never wider than the
+ *     cell: a monospaced face's own where the font's metrics give it (each
+ *     glyph where the face puts it), otherwise the widest ink of the
+ *     printable ASCII glyphs and a gap, each glyph centred in it; wider
+ *     glyphs (blocks, box drawing) overlap their neighbours a little and
+ *     join up.
+ *   GRIDFONT_SPACING_PROPORTIONAL: each glyph its own advance, with pair
+ *     kerning (fontKerning): the face's advances, placements and kerning
+ *     where the font carries them (gridfont-make writes them into every
+ *     font), otherwise found in the image: each side of a glyph spaced by
+ *     how it lies over the x-height, pairs closed where their shapes leave
+ *     room, a word space from the x-height.
  * In MONO and PROPORTIONAL the glyph keeps the proportions of its cell (one
  * texel is font.size / cell height pixels both ways), positions are rounded
- * glyph by glyph from an exact pen, and the ink is the one each load finds
- * in the image (coverage, or for a 24-bit image the difference from its
- * background colour). Before any font is loaded they set text as CELL.
+ * glyph by glyph from an exact pen, and the italic slant follows the size
+ * (size / 4; the classic grid keeps 8 pixels). Before any font is loaded
+ * they set text as CELL.
  */
 #define GRIDFONT_SPACING_CELL 0
 #define GRIDFONT_SPACING_MONO 1
 #define GRIDFONT_SPACING_PROPORTIONAL 2
 GRIDFONT_API void fontSpacing(int mode);
 /* The exact advance of font code c (0-255; anything else gives 0) in pixels
- * at the current font.size and spacing mode. No GL call. The advances of a
- * string's codes add up to its measured width. */
+ * at the current font.size and spacing mode, kerning not included. No GL
+ * call. */
 GRIDFONT_API float fontGlyphAdvance(int c);
+/* Pair kerning in PROPORTIONAL: a setting like the spacing mode, on (1) by
+ * default; 0 sets every pair by its advances alone. Drawing, measuring,
+ * word wrap, alignment and the batch all follow it. */
+GRIDFONT_API void fontKerning(int on);
+/* The adjustment of the pen between font codes `left` and `right` (0-255)
+ * in pixels at the current size: what drawing adds to the left one's
+ * advance when the right one follows it (0 unless PROPORTIONAL with
+ * kerning on). So a string's width is the sum of its advances and of its
+ * pairs' kerning. No GL call. */
+GRIDFONT_API float fontKerningPair(int left, int right);
 
 /*
  * Text encoding: how the bytes of the formatted text become font codes. A

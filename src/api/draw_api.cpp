@@ -69,7 +69,7 @@ void fontDrawChar(int c, int x, int y, int size, int shadowPass) {
 
 void fontRenderChar(int c, int x, int y, int size) {
     gridfont::beforeDirectGL();
-    gridfont::emitGlyph(gridfont::squareCell(c, x, y, size));
+    gridfont::emitGlyph(gridfont::squareCell(c, x, y, size), font.italics);
 }
 
 void fontSetModes(int mode) {

@@ -39,7 +39,7 @@ int fontSlashParser(const char *text, int *penX, int *penY) {
             return 0;
         case gridfont::Markup::kLiteral:
             gridfont::beforeDirectGL();
-            gridfont::emitGlyph(gridfont::squareCell('\\', *penX, *penY, font.size));
+            gridfont::emitGlyph(gridfont::squareCell('\\', *penX, *penY, font.size), font.italics);
             return 0;
         case gridfont::Markup::kToken:
             gridfont::applyMarkup(m);

@@ -26,11 +26,11 @@ bool oneColor(const FontState &s) {
 }
 bool upright(const FontState &s) { return !s.gradient || sameColor(s.gradientColor, s.foreColor); }
 
-// How far the style's quads reach beyond their cells: left, right.
-void noteReach(BatchQueue &q, const FontState &s) {
+// How far the style's quads reach beyond their cells, their upper edges
+// `slant` pixels right: left, right.
+void noteReach(BatchQueue &q, const FontState &s, int slant) {
     const int bold = s.bold ? kBoldOffset : 0;
-    q.noteReach(s.italics < 0 ? s.italics : 0,
-                (s.italics > 0 ? s.italics : 0) + bold + (s.shadow ? kShadowOffset + bold : 0));
+    q.noteReach(slant < 0 ? slant : 0, (slant > 0 ? slant : 0) + bold + (s.shadow ? kShadowOffset + bold : 0));
 }
 
 // The layout's glyphs into the queue.
@@ -42,7 +42,7 @@ struct QueueSink {
     const bool cut;  // quads are cut to their cell's coverage
     // The style, read again after each token.
     PassStyle style = passStyle(font);
-    int slant = font.italics;
+    int slant = sp.slant(font.italics);
     int cutSet = upright(font) ? kCutBoth : kCutSides;  // quads cut up and down too where both edges have one colour
     // The last glyph, drawn or left out: its corner and colour are what
     // immediate mode would leave current.
@@ -84,8 +84,8 @@ struct QueueSink {
         }
         applyMarkup(m);
         style = passStyle(font);
-        slant = font.italics;
-        if (m.effect != Markup::kColor) return noteReach(q, font);
+        slant = sp.slant(font.italics);
+        if (m.effect != Markup::kColor) return noteReach(q, font, slant);
         if (oneColor(font)) {
             q.recolor(font.foreColor);
         } else if (q.uniform()) {
@@ -151,7 +151,7 @@ void batchString(const char *text, int x, int y) {
     // background is transparent (only then does a cut change nothing).
     q.openString(b.effective, box.valid(), font.foreColor, oneColor(font), b.viewport[0], b.viewport[1],
                  L.spacing->maxWidth, L.size, font.shadow ? kShadowOffset : 0);
-    noteReach(q, font);
+    noteReach(q, font, L.spacing->slant(font.italics));
     const FontInk &ink = library().fontData.ink;
     const bool cut = b.cutAllowed && ink.cellWidth > 0 && !ink.opaqueBackground;
     QueueSink sink{b, q, *L.spacing, font.cellV, cut};

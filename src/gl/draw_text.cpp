@@ -16,7 +16,7 @@ struct ImmediateSink {
     const float cellV;
 
     __attribute__((always_inline)) void glyph(unsigned char code, Fixed pen, int y) {
-        emitGlyph(placedQuad(sp, sp.of(code), tPoints[code], cellV, pen, y));
+        emitGlyph(placedQuad(sp, sp.of(code), tPoints[code], cellV, pen, y), sp.slant(font.italics));
     }
     void markup(const Markup &m) { applyMarkup(m); }
 };

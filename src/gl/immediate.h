@@ -24,11 +24,11 @@ inline void emitQuad(const Quad &q, const EdgeColors &colors, int slant) {
     glEnd();
 }
 
-// The passes of a glyph in immediate mode, the slant read as each quad is
-// drawn.
-inline void emitGlyph(const Quad &q) {
-    writeGlyph(passStyle(font), q, [](const Quad &quad, const EdgeColors &colors) __attribute__((always_inline)) {
-        emitQuad(quad, colors, font.italics);
+// The passes of a glyph in immediate mode, its upper edges `slant` pixels
+// right.
+inline void emitGlyph(const Quad &q, int slant) {
+    writeGlyph(passStyle(font), q, [slant](const Quad &quad, const EdgeColors &colors) __attribute__((always_inline)) {
+        emitQuad(quad, colors, slant);
     });
 }
 

@@ -189,10 +189,32 @@ bool anyCovered(const Cells &g, const unsigned char *row, int lane, int x0, int 
                                 static_cast<size_t>(lane));
 }
 
+// The rows of the part `part` of `parts` of a cell, counted from its top.
+int partTop(int part, int parts, int ch) { return part * ch / parts; }
+
+// Each inked cell's profile, from the maxima of each part of the band's
+// rows: the first and last column above the ink threshold, looked for
+// within the cell's ink only.
+void profileBand(const Cells &g, int band, int lane, const unsigned char (*parts)[kMaxRowBytes], int count,
+                 const FontInk &ink, FontProfiles &out) {
+    for (int col = 0; col < g.cols; ++col) {
+        const int c = band * g.cols + col;
+        const Span all = ink.ink[c];
+        for (int part = 0; part < count; ++part) {
+            Span s = Span::none();
+            if (!all.empty()) joinAbove(g, parts[part], lane, kInkThreshold, g.left(c), all.first, all.last, s);
+            out.left[c][part] = s.first;
+            out.right[c][part] = s.last;
+        }
+    }
+}
+
 // Coverage fonts (grey, or alpha that varies): the ink, and what a quad of
-// each cell can change.
-void scanCoverage(const Cells &g, int lane, FontInk &ink) {
+// each cell can change; with `profiles` the ink band by band too.
+void scanCoverage(const Cells &g, int lane, FontInk &ink, FontProfiles *profiles) {
     unsigned char acc[kMaxRowBytes];
+    unsigned char parts[kBands][kMaxRowBytes];
+    const int count = profiles != nullptr ? profiles->bands : 1;
     Span cover[kGlyphs];
     for (Span &s : cover) s = Span::none();
     for (int band = 0; band < g.rows; ++band) {
@@ -200,12 +222,18 @@ void scanCoverage(const Cells &g, int lane, FontInk &ink) {
         // Alpha, the coverage lane of 32-bit texels, stays where it is when
         // red and blue change places: rows read later see the same coverage.
         std::memset(acc, 0, g.rowBytes());
-        for (int y = y0; y < y0 + g.ch; ++y) {
-            if (g.redFirst) {
-                maxIntoAndSwap4(acc, g.row(y), static_cast<size_t>(g.width));
-            } else {
-                maxInto(acc, g.row(y), g.rowBytes());
+        for (int part = 0; part < count; ++part) {
+            unsigned char *into = profiles == nullptr ? acc : parts[part];
+            if (into != acc) std::memset(into, 0, g.rowBytes());
+            for (int t = partTop(part, count, g.ch); t < partTop(part + 1, count, g.ch); ++t) {
+                const int y = y0 + g.ch - 1 - t;
+                if (g.redFirst) {
+                    maxIntoAndSwap4(into, g.row(y), static_cast<size_t>(g.width));
+                } else {
+                    maxInto(into, g.row(y), g.rowBytes());
+                }
             }
+            if (into != acc) maxInto(acc, into, g.rowBytes());
         }
         for (int col = 0; col < g.cols; ++col) {
             const int c = band * g.cols + col, x0 = g.left(c);
@@ -218,6 +246,7 @@ void scanCoverage(const Cells &g, int lane, FontInk &ink) {
             for (int y : {y0 - 1, y0 + g.ch})
                 if (anyCovered(g, g.row(y), lane, x0, -1, g.cw)) joinAbove(g, g.row(y), lane, 0, x0, -1, g.cw, cover[c]);
         }
+        if (profiles != nullptr) profileBand(g, band, lane, parts, count, ink, *profiles);
     }
     for (int c = 0; c < kGlyphs; ++c) {
         const Span columns = cover[c];
@@ -239,41 +268,52 @@ void scanCoverage(const Cells &g, int lane, FontInk &ink) {
 }
 
 // Fonts whose background paints (24-bit, or 32-bit with one alpha): ink is
-// a colour clearly different from the background's.
-void scanColors(const Cells &g, FontInk &ink) {
+// a colour clearly different from the background's; with `profiles` band
+// by band too.
+void scanColors(const Cells &g, FontInk &ink, FontProfiles *profiles) {
     unsigned char background[4] = {};
     findBackground(g.data, g.width, g.height, g.bpp, background);
     unsigned char pattern[kMaxRowBytes];
     for (int x = 0; x < g.width; ++x) std::memcpy(pattern + x * g.bpp, background, static_cast<size_t>(g.bpp));
     unsigned char acc[kMaxRowBytes];
-    unsigned char distance[kMaxSide];
+    unsigned char parts[kBands][kMaxRowBytes];  // the largest channel's distance, one byte a texel
+    const int count = profiles != nullptr ? profiles->bands : 1;
+    const Cells flat{parts[0], g.width, 1, 1, g.rows, g.cols, g.cw, g.ch, false};
     ink.opaqueBackground = true;
     for (int band = 0; band < g.rows; ++band) {
         const int y0 = g.height - (band + 1) * g.ch;
-        std::memset(acc, 0, g.rowBytes());
-        for (int y = y0; y < y0 + g.ch; ++y) {
-            distanceInto(acc, g.row(y), pattern, g.rowBytes());
-            g.convert(y);
+        unsigned char distance[kMaxSide] = {};
+        for (int part = 0; part < count; ++part) {
+            std::memset(acc, 0, g.rowBytes());
+            for (int t = partTop(part, count, g.ch); t < partTop(part + 1, count, g.ch); ++t) {
+                const int y = y0 + g.ch - 1 - t;
+                distanceInto(acc, g.row(y), pattern, g.rowBytes());
+                g.convert(y);
+            }
+            // The largest colour channel's distance, alpha left out.
+            unsigned char *d = parts[part];
+            for (int x = 0; x < g.width; ++x) {
+                const unsigned char *px = acc + x * g.bpp;
+                d[x] = px[0] > px[1] ? (px[0] > px[2] ? px[0] : px[2]) : (px[1] > px[2] ? px[1] : px[2]);
+            }
+            maxInto(distance, d, static_cast<size_t>(g.width));
         }
-        // The largest colour channel's distance, alpha left out.
-        for (int x = 0; x < g.width; ++x) {
-            const unsigned char *px = acc + x * g.bpp;
-            distance[x] = px[0] > px[1] ? (px[0] > px[2] ? px[0] : px[2]) : (px[1] > px[2] ? px[1] : px[2]);
-        }
-        const Cells flat{distance, g.width, 1, 1, g.rows, g.cols, g.cw, g.ch, false};
         for (int col = 0; col < g.cols; ++col) {
             const int c = band * g.cols + col;
             joinAbove(flat, distance, 0, kInkThreshold, g.left(c), 0, g.cw - 1, ink.ink[c]);
         }
+        if (profiles != nullptr) profileBand(flat, band, 0, parts, count, ink, *profiles);
     }
 }
 
 }  // namespace
 
-void findInk(unsigned char *data, int width, int height, int bpp, int rows, int cols, bool redFirst, FontInk &ink) {
+void findInk(unsigned char *data, int width, int height, int bpp, int rows, int cols, bool redFirst, FontInk &ink,
+             FontProfiles *profiles) {
     ink = FontInk{};
     for (Span &s : ink.ink) s = Span::none();
     for (CellCut &c : ink.cut) c = {0.0f, 1.0f, 0.0f, 1.0f};
+    if (profiles != nullptr) profiles->bands = 0;
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (!acceptedGrid(rows, cols) || width < cols || height < rows || width > kMaxSide || height > kMaxSide) {
         if (redFirst) swapRedBlue(data, pixels, bpp);
@@ -281,12 +321,13 @@ void findInk(unsigned char *data, int width, int height, int bpp, int rows, int 
     }
     ink.cellWidth = width / cols;
     ink.cellHeight = height / rows;
+    if (profiles != nullptr) profiles->bands = ink.cellHeight < kBands ? ink.cellHeight : kBands;
     const Cells g{data, width, height, bpp, rows, cols, ink.cellWidth, ink.cellHeight, redFirst && bpp != 1};
-    if (bpp == 1) return scanCoverage(g, 0, ink);
-    if (bpp == 4 && !alphaIsEverywhere(data, pixels)) return scanCoverage(g, 3, ink);
+    if (bpp == 1) return scanCoverage(g, 0, ink, profiles);
+    if (bpp == 4 && !alphaIsEverywhere(data, pixels)) return scanCoverage(g, 3, ink, profiles);
     // The background is found, and the colours compared with it, in the
     // order the image has now: the distance is the same in either.
-    scanColors(g, ink);
+    scanColors(g, ink, profiles);
 }
 
 }  // namespace gridfont

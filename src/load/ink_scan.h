@@ -14,8 +14,10 @@ namespace gridfont {
 // under a texel are unknown (cellWidth 0). With `redFirst` the pass also
 // exchanges red and blue, row by row as it reads them (a second pass over
 // the image would cost as much as the scan); the ink does not depend on
-// the order.
-void findInk(unsigned char *data, int width, int height, int bpp, int rows, int cols, bool redFirst, FontInk &ink);
+// the order. With `profiles` it also finds each glyph's ink band by band
+// (text without metrics is spaced by it).
+void findInk(unsigned char *data, int width, int height, int bpp, int rows, int cols, bool redFirst, FontInk &ink,
+             FontProfiles *profiles = nullptr);
 
 }  // namespace gridfont
 

@@ -72,6 +72,12 @@ constexpr uint32_t kCodeHasGlyph = 1;      // the face has a glyph for the code 
 // The smallest field a version-1 reader accepts: header, table, no pairs.
 constexpr uint32_t kMinFieldSize = kHeaderSize + kCodes * kEntrySize;
 
+// The ranges a reader accepts, in cells: beyond them it ignores the whole
+// block, so a writer clamps its values to them.
+constexpr int kMaxPlacementCells = 8;  // advances and placements, in cell widths
+constexpr int kMaxKerningCells = 1;    // kerning, in cell widths
+constexpr int kMaxLineCells = 4;       // line metrics and the em, in cell heights
+
 }  // namespace metrics_format
 }  // namespace gridfont
 

@@ -12,11 +12,13 @@ Library &library() { return g_library; }
 const Spacing &currentSpacing() {
     SpacingCache &c = g_library.spacing;
     const int mode = g_library.settings.spacing;
-    if (!c.valid || c.mode != mode || c.size != font.size || c.generation != g_library.generation ||
-        c.cellU != font.cellU || c.cellV != font.cellV) {
-        buildSpacing(c.spacing, g_library.fontData, mode, font.size, font.cellU, font.cellV);
+    const bool kerning = g_library.settings.kerning;
+    if (!c.valid || c.mode != mode || c.size != font.size || c.kerning != kerning ||
+        c.generation != g_library.generation || c.cellU != font.cellU || c.cellV != font.cellV) {
+        buildSpacing(c.spacing, g_library.fontData, mode, font.size, font.cellU, font.cellV, kerning);
         c.valid = true;
         c.mode = mode;
+        c.kerning = kerning;
         c.size = font.size;
         c.generation = g_library.generation;
         c.cellU = font.cellU;

@@ -23,6 +23,7 @@ namespace gridfont {
 struct Settings {
     int spacing = GRIDFONT_SPACING_CELL;
     int encoding = GRIDFONT_TEXT_BYTES;
+    bool kerning = true;
 };
 
 struct LineStyle {
@@ -53,6 +54,7 @@ struct SpacingCache {
     bool valid = false;
     int mode = 0;
     int size = 0;
+    bool kerning = false;
     unsigned generation = 0;
     float cellU = 0.0f;
     float cellV = 0.0f;

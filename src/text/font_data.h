@@ -52,9 +52,52 @@ struct FontInk {
     CellCut cut[kGlyphs];
 };
 
+// The rows of a cell in bands, top to bottom, for the shape of each glyph's
+// sides: kBands bands, or one a row in cells of fewer rows.
+constexpr int kBands = 16;
+
+// Each glyph's ink band by band: its first and last inked column in each
+// band (first > last where a band holds no ink). Text without metrics is
+// spaced and kerned by these.
+struct FontProfiles {
+    int bands = 0;  // kBands, or the cell height if that is less; 0 when unknown
+    int16_t left[kGlyphs][kBands];
+    int16_t right[kGlyphs][kBands];
+};
+
+// What the font's metrics block says, in 1/64 texel (see
+// src/load/metrics_format.h).
+struct FontMetrics {
+    bool present = false;
+    bool monospace = false;
+    uint8_t imageKind = 0;   // metrics_format::ImageKind
+    uint8_t fieldEdge = 0;   // distance fields: the texel value on the outline
+    int32_t fieldSpread = 0;
+    int32_t baseline = 0;    // above the cell's bottom edge
+    int32_t ascent = 0;
+    int32_t descent = 0;
+    int32_t em = 0;
+    int32_t advance[kGlyphs];
+    int32_t left[kGlyphs];   // the cell's left edge from the pen
+    bool hasGlyph[kGlyphs];
+};
+
+// The face's pair kerning, sorted by left then right code: the pairs of
+// left code c are [firstOf[c], firstOf[c + 1]).
+constexpr int kMaxKerningPairs = 8192;
+struct FontKerning {
+    int count = 0;
+    uint16_t firstOf[kGlyphs + 1];
+    uint8_t right[kMaxKerningPairs];
+    int16_t value[kMaxKerningPairs];  // 1/64 texel
+};
+
 // Everything a load finds out about a font besides its texture.
 struct FontData {
     FontInk ink;
+    FontProfiles profiles;
+    FontMetrics metrics;
+    FontKerning kerning;
 };
 
 }  // namespace gridfont

@@ -17,6 +17,8 @@
 //   or an alignment other than left in a region, to the region's left edge.
 // - An aligned line is laid out first and placed by its width, its trailing
 //   spaces left out.
+// - With kerning, a glyph moves by its pair's adjustment with the glyph
+//   before it on its line (not across a tab); the move is part of its room.
 #ifndef GRIDFONT_LAYOUT_H
 #define GRIDFONT_LAYOUT_H
 
@@ -75,9 +77,18 @@ __attribute__((always_inline)) inline Step nextStep(const char *p, const TextRea
     return backslashStep(p, sp, mark);
 }
 
-// The room the region's wrap test gives an item: a glyph its step, anything
-// else what a blank takes.
-inline Fixed roomOf(const Step &s, const Spacing &sp) { return s.kind == Step::kGlyph ? s.advance : sp.blank; }
+// The room the region's wrap test gives an item: a glyph its step (and its
+// kerning with the glyph before it), anything else what a blank takes.
+inline Fixed roomOf(const Step &s, const Spacing &sp, Fixed kern) {
+    return s.kind == Step::kGlyph ? kern + s.advance : sp.blank;
+}
+
+// The kerning before a glyph: with the glyph before it on its line (prev,
+// or -1 at a line's start and after a tab).
+inline Fixed kernBefore(const Step &s, const Spacing &sp, int prev) {
+    return s.kind == Step::kGlyph && prev >= 0 && sp.kerning.on ? sp.kern(static_cast<unsigned char>(prev), s.code)
+                                                                : Fixed{};
+}
 inline bool isSpace(const Step &s) { return s.kind == Step::kGlyph && s.code == ' '; }
 
 // A line laid out ahead of placing it, from where it starts.
@@ -101,11 +112,13 @@ inline Line layLine(const char *p, Fixed pen, bool forced, const LayoutParams &L
     const char *afterSpaces = nullptr;    // ... its end ...
     Fixed widthBeforeSpaces{};            // ... and the line's width before it
     Markup mark;
+    int prev = -1;
     for (const char *q = p;;) {
         const Step s = nextStep(q, L.reader, sp, mark);
         if (s.kind == Step::kEnd) return {Line::kText, q, q, width};
         const bool space = isSpace(s);
-        if (L.region && !(forced && q == p) && !(L.wrapWords && space) && (pen + roomOf(s, sp)).round() > edge) {
+        const Fixed kern = kernBefore(s, sp, prev);
+        if (L.region && !(forced && q == p) && !(L.wrapWords && space) && (pen + roomOf(s, sp, kern)).round() > edge) {
             if (inSpaces) afterSpaces = q;
             if (L.wrapWords && spaces != nullptr) return {Line::kWordWrap, spaces, afterSpaces, widthBeforeSpaces};
             return {Line::kWrap, q, q, width};
@@ -123,8 +136,9 @@ inline Line layLine(const char *p, Fixed pen, bool forced, const LayoutParams &L
                 inSpaces = false;
                 wordBefore = true;
             }
-            pen += s.advance;
+            pen += kern + s.advance;
             if (!space) width = pen - start;
+            prev = s.kind == Step::kGlyph ? s.code : -1;
         }
         q += s.length;
     }
@@ -144,11 +158,13 @@ void walkText(const char *text, const LayoutParams &L, Sink &sink) {
     Fixed shift{};  // an aligned line's offset from where it was laid out
     Line line{Line::kText, nullptr, nullptr, Fixed{}};
     bool forced = false;  // the item at p starts its line after a wrap: no tests for it
+    int prev = -1;        // the glyph before, for kerning
     const char *p = text;
 
     auto startLine = [&](int x, bool wrapped) {
         pen = Fixed::pixels(x);
         forced = wrapped;
+        prev = -1;
         if constexpr (kAhead) {
             line = layLine(p, pen, wrapped, L, edge);
             const int w = line.width.round();
@@ -167,13 +183,14 @@ void walkText(const char *text, const LayoutParams &L, Sink &sink) {
     for (;;) {
         const Step s = nextStep(p, L.reader, sp, mark);
         if (s.kind == Step::kEnd) return;
+        const Fixed kern = kernBefore(s, sp, prev);
         if (!forced) {
-            if (L.hasLimit && (pen + shift).round() > L.limit) return;
+            if (L.hasLimit && (pen + kern + shift).round() > L.limit) return;
             bool breaks = false;
             if constexpr (kAhead) {
                 breaks = p == line.at && (line.end == Line::kWrap || line.end == Line::kWordWrap);
             } else if constexpr (kRegion) {
-                breaks = (pen + roomOf(s, sp)).round() > edge;
+                breaks = (pen + roomOf(s, sp, kern)).round() > edge;
             }
             if (breaks) {
                 penY = wrapSub(penY, L.size);
@@ -194,14 +211,18 @@ void walkText(const char *text, const LayoutParams &L, Sink &sink) {
         forced = false;
         if (kRegion && penY < L.regionY) return;
         if (__builtin_expect(s.kind == Step::kGlyph, 1)) {
-            sink.glyph(s.code, pen + shift, penY);
-            pen += s.advance;
+            sink.glyph(s.code, pen + kern + shift, penY);
+            pen += kern + s.advance;
+            prev = s.code;
             p += s.length;
             continue;
         }
         switch (s.kind) {
             case Step::kToken: sink.markup(mark); break;
-            case Step::kTab: pen += s.advance; break;
+            case Step::kTab:
+                pen += s.advance;
+                prev = -1;
+                break;
             case Step::kNewline:
                 penY = wrapSub(penY, L.size);
                 p += s.length;

@@ -9,8 +9,11 @@
 
 namespace gridfont {
 
-// The slant \i+ asks for, in pixels of a square cell.
+// The slant \i+ asks for, in pixels: in the classic grid whatever the size;
+// in the other spacing modes at cells of kItalicSlantCell pixels, in
+// proportion at other sizes.
 constexpr int32_t kItalicSlant = 8;
+constexpr int32_t kItalicSlantCell = 32;
 
 struct Markup {
     enum Kind {

@@ -34,6 +34,24 @@ struct GlyphTemplate {
 constexpr int kCutBoth = 0;
 constexpr int kCutSides = 1;
 
+// Pair kerning as the walk asks for it: from the font's metrics (the face's
+// pairs) or, without them, from the shapes of the glyphs' sides.
+struct SpacingKerning {
+    bool on = false;
+    const FontKerning *pairs = nullptr;  // the face's, when the font has metrics
+    int64_t perUnit = 0;                 // 16.16 pixels per 1/64 texel
+    // From the image: how far each glyph's right side lies inside its ink
+    // box band by band, and its left side with each band widened by one
+    // band each way, in texels (kNoInk where a band holds no ink); a pair
+    // closes by half the smallest sum, at most `cap` texels.
+    static constexpr uint16_t kNoInk = 0x7FFF;
+    int bands = 0;
+    uint16_t insetRight[kGlyphs][kBands];
+    uint16_t insetLeft[kGlyphs][kBands];
+    int cap = 0;
+    int64_t perTexel = 0;                // 16.16 pixels per texel
+};
+
 struct Spacing {
     bool classic;    // every byte one size x size cell, as the grid has it
     bool tiles;      // quads are the advance boxes and must meet without gap or overlap
@@ -50,17 +68,25 @@ struct Spacing {
     // The lower and upper edge of each cut as fractions of the quad's
     // height: what of the slant each takes.
     float cutSlant[2][kGlyphs][2];
+    SpacingKerning kerning;
 
     const GlyphTemplate &of(unsigned char c) const { return glyph[c]; }
+    // The adjustment of the pen between codes a and b (0 unless kerning).
+    Fixed kern(unsigned char a, unsigned char b) const;
+    // The slant of an upper edge for the style's italics: as it is in the
+    // classic grid; elsewhere it follows the size (size / 4 for the
+    // markup's 8).
+    int slant(int italics) const;
 };
 
 // The number of tab widths a tab takes: five cells in the classic grid (the
 // cell it stands in and four more), five word spaces in the other modes.
 constexpr int kTabSteps = 5;
 
-// Fills `sp` for GRIDFONT_SPACING_* `mode` at `size` pixels, with the ink of
-// `data` and the cell width `cellU` in texture coordinates.
-void buildSpacing(Spacing &sp, const FontData &data, int mode, int size, float cellU, float cellV);
+// Fills `sp` for GRIDFONT_SPACING_* `mode` at `size` pixels, from what
+// `data` knows of the font, with the cell `cellU` x `cellV` in texture
+// coordinates; `kerning` turns pair kerning on (PROPORTIONAL only).
+void buildSpacing(Spacing &sp, const FontData &data, int mode, int size, float cellU, float cellV, bool kerning);
 
 }  // namespace gridfont
 

@@ -29,8 +29,11 @@ Box leftAlignedBox(const TextCounts &n, const LayoutParams &L, int x, int y) {
     const int64_t reach = sp.maxStep.raw / Fixed::kOne + 1;
     const int64_t cap = int64_t{INT_MAX};
     const int64_t cells = reach > 0 && steps > cap / reach ? cap : steps * reach;
+    // The markup's slant follows the size here.
+    const int slant = sp.slant(kItalicSlant) > kItalicSlant ? sp.slant(kItalicSlant) : kItalicSlant;
+    const int64_t overhang = int64_t{slant} + kBoldOffset + kShadowOffset;
     return {wrapSub(x, sp.maxLeft), wrapSub(y, wrapMul(L.size, n.newlines)),
-            saturate(cells + sp.maxLeft + kOverhangRight), satAdd(satMul(L.size, satAdd(n.newlines, 1)), kOverhangTop)};
+            saturate(cells + sp.maxLeft + overhang), satAdd(satMul(L.size, satAdd(n.newlines, 1)), kOverhangTop)};
 }
 
 }  // namespace

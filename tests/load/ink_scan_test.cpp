@@ -59,6 +59,37 @@ Image makeImage(int width, int height, int bpp, int rows, int cols, unsigned see
     return im;
 }
 
+// Each glyph's ink band by band, texel by texel: the cell's rows from the
+// top in kBands parts (one a row in smaller cells).
+gridfont::FontProfiles referenceProfiles(Image im, int rows, int cols, bool colours) {
+    gridfont::FontProfiles out;
+    const int cw = im.width / cols, ch = im.height / rows;
+    out.bands = std::min(ch, gridfont::kBands);
+    for (int c = 0; c < 256; ++c) {
+        const int x0 = c % cols * cw, top = im.height - c / cols * ch - 1;  // the cell's top row
+        for (int b = 0; b < out.bands; ++b) {
+            Span s = Span::none();
+            for (int t = b * ch / out.bands; t < (b + 1) * ch / out.bands; ++t)
+                for (int x = 0; x < cw; ++x) {
+                    const unsigned char *p = im.at(x0 + x, top - t);
+                    const int v = colours ? std::max({std::abs(p[0] - 20), std::abs(p[1] - 30), std::abs(p[2] - 40)})
+                                          : p[im.bpp - 1];
+                    if (v > gridfont::kInkThreshold) s.join(x, x);
+                }
+            out.left[c][b] = s.first;
+            out.right[c][b] = s.last;
+        }
+    }
+    return out;
+}
+
+std::string profileText(const gridfont::FontProfiles &p) {
+    std::string s = std::to_string(p.bands) + ":";
+    for (int c = 0; c < 256; ++c)
+        for (int b = 0; b < p.bands; ++b) s += std::to_string(p.left[c][b]) + "-" + std::to_string(p.right[c][b]) + " ";
+    return s;
+}
+
 // What the scan should find, texel by texel.
 FontInk reference(Image im, int rows, int cols) {
     FontInk ink{};
@@ -120,7 +151,8 @@ TEST(InkScan, FindsWhatTheTexelsSayAtEverySizeAndDepth) {
                 const Image im = makeImage(c.width, c.height, bpp, c.rows, c.cols, ++seed);
                 Image scanned = im;
                 FontInk ink;
-                gridfont::findInk(scanned.data.data(), im.width, im.height, bpp, c.rows, c.cols, redFirst, ink);
+                gridfont::FontProfiles profiles;
+                gridfont::findInk(scanned.data.data(), im.width, im.height, bpp, c.rows, c.cols, redFirst, ink, &profiles);
                 // Red and blue exchanged exactly where asked, nothing else moved.
                 Bytes expected = im.data;
                 if (redFirst && bpp != 1)
@@ -134,6 +166,7 @@ TEST(InkScan, FindsWhatTheTexelsSayAtEverySizeAndDepth) {
                 EXPECT_EQ(ink.cellWidth, want.cellWidth);
                 EXPECT_EQ(ink.opaqueBackground, want.opaqueBackground);
                 EXPECT_EQ(spans(ink), spans(want));
+                EXPECT_EQ(profileText(profiles), profileText(referenceProfiles(im, c.rows, c.cols, bpp == 3)));
             }
         }
     }

@@ -111,7 +111,10 @@ int inkWidth(const GridFontShape &s, int code) {
 }
 
 // At a size of one pixel per texel: the advances follow the ink, MONO's
-// blocks and box lines join up, and PROPORTIONAL's glyphs stand apart.
+// blocks and box lines join up and its advance stays within the cell, and
+// PROPORTIONAL's glyphs stand apart. These glyphs are upright rectangles, so
+// every side lies on its ink box: every glyph gets the same gap, and no pair
+// kerns.
 TEST_F(SpacingTest, FontsOfRealShapesSetByTheirInk) {
     for (const GridFontShape &shape : kShapes) {
         SCOPED_TRACE(shape.name);
@@ -120,35 +123,58 @@ TEST_F(SpacingTest, FontsOfRealShapesSetByTheirInk) {
         fontSize(size);
 
         fontSpacing(GRIDFONT_SPACING_PROPORTIONAL);
-        const int widest = inkWidth(shape, 'W');
+        const float gap = fontGlyphAdvance('n') - static_cast<float>(inkWidth(shape, 'n'));
+        EXPECT_GE(gap, 1.0f) << "letters must keep apart";
+        EXPECT_GT(fontGlyphAdvance('m'), static_cast<float>(inkWidth(shape, 'm')));
+        EXPECT_LT(gap, static_cast<float>(inkWidth(shape, 'n'))) << "the gap is a share of an n";
+        // Where the background paints, each side takes at most the empty
+        // columns beside the ink, in whole texels: a glyph's quad stays
+        // inside its cell and shows it texel for texel.
+        const bool opaque = gridfont_support::depthOf(shape.look) == 24 || shape.look == GridFontLook::kColourOpaque;
+        const float half = opaque ? std::floor(gap / 2) : gap / 2;
+        auto sides = [&](int code) {
+            const std::array<int, 2> ink = gridfont_support::texelInk(shape, code);
+            if (!opaque) return std::array<float, 2>{half, half};
+            return std::array<float, 2>{std::min(half, static_cast<float>(ink[0])),
+                                        std::min(half, static_cast<float>(shape.cellWidth - 1 - ink[1]))};
+        };
         for (int code : {int('i'), int('l'), int('m'), int('W'), int('a')})
-            EXPECT_EQ(fontGlyphAdvance(code), static_cast<float>(inkWidth(shape, code) + 1)) << char(code);
+            EXPECT_EQ(fontGlyphAdvance(code), static_cast<float>(inkWidth(shape, code)) + sides(code)[0] + sides(code)[1])
+                << char(code);
         EXPECT_LT(fontGlyphAdvance('i'), fontGlyphAdvance('m'));
-        const float wordSpace = static_cast<float>(widest + 1) / 2;
-        for (int code : {32, 0, 200}) EXPECT_EQ(fontGlyphAdvance(code), wordSpace) << "empty code " << code;
+        const float wordSpace = fontGlyphAdvance(' ');
+        EXPECT_GT(wordSpace, gap);
+        EXPECT_LT(wordSpace, fontGlyphAdvance('m'));
+        for (int code : {0, 200}) EXPECT_EQ(fontGlyphAdvance(code), wordSpace) << "empty code " << code;
+        EXPECT_EQ(fontKerningPair('W', 'a'), 0.0f);
 
         fontSpacing(GRIDFONT_SPACING_MONO);
+        const int widest = inkWidth(shape, 'W');
+        const int step = std::min(widest + 1, shape.cellWidth);
         for (int code = 32; code <= 126; ++code)
-            ASSERT_EQ(fontGlyphAdvance(code), static_cast<float>(widest + 1)) << "code " << code;
+            ASSERT_EQ(fontGlyphAdvance(code), static_cast<float>(step)) << "code " << code;
 
         // Half way up the cell every glyph here is one solid run of ink.
         const int y0 = 100, mid = y0 + size / 2;
         const Frame blocks = draw(20, y0, size, "\xDB\xDB\xDB\xC5\xC4\xC4");
         const auto blockRuns = blocks.runs(mid);
         ASSERT_EQ(blockRuns.size(), 1u) << "MONO blocks and box lines leave a gap";
-        EXPECT_EQ(blockRuns[0][1] - blockRuns[0][0] + 1, 6 * (widest + 1) + (shape.cellWidth - widest - 1));
+        EXPECT_EQ(blockRuns[0][1] - blockRuns[0][0] + 1, 6 * step + (shape.cellWidth - step));
 
         fontSpacing(GRIDFONT_SPACING_PROPORTIONAL);
         const std::string word = "mil|Wa";
         const Frame text = draw(20, y0, size, word);
         const auto runs = text.runs(mid);
         ASSERT_EQ(runs.size(), word.size()) << "PROPORTIONAL glyphs touch or overlap";
-        int pen = 20;
+        fontSize(size);  // drawing reset it
+        double pen = 20;
         for (size_t k = 0; k < word.size(); ++k) {
-            const int w = inkWidth(shape, static_cast<unsigned char>(word[k]));
-            EXPECT_EQ(runs[k][0], pen) << "glyph " << k << ": its ink starts at the pen";
+            const auto code = static_cast<unsigned char>(word[k]);
+            const int w = inkWidth(shape, code);
+            // Each glyph's ink its side past its pen, within the rounding.
+            EXPECT_NEAR(runs[k][0], pen + sides(code)[0], 1.0) << "glyph " << k;
             EXPECT_EQ(runs[k][1] - runs[k][0] + 1, w) << "glyph " << k;
-            pen += w + 1;
+            pen += fontGlyphAdvance(code);
         }
     }
 }
@@ -172,8 +198,11 @@ TEST_F(SpacingTest, NonSquareCellsKeepTheirProportions) {
             EXPECT_EQ(q.height, 32);
             EXPECT_EQ(q.width, 16) << "mode " << mode;
         }
+        // Twice the size, twice the advance: texels are square pixels at any size.
+        fontSize(16);
+        const float single = fontGlyphAdvance('m');
         fontSize(32);
-        EXPECT_EQ(fontGlyphAdvance('m'), 2.0f * (7 + 1)) << "mode " << mode;
+        EXPECT_EQ(fontGlyphAdvance('m'), 2.0f * single) << "mode " << mode;
     }
 }
 
@@ -227,19 +256,22 @@ TEST_F(SpacingTest, SettingPersistsAndLoadsReplaceTheInk) {
     fontDrawString(0, 0, "x");
     fontSpacing(-1);
     fontSpacing(3);
-    // The size is back at 12, the mode is not: 2 texels of 1.5 px and a gap of one.
-    EXPECT_EQ(fontGlyphAdvance('i'), 4.5f);
+    // The size is back at 12, the mode is not: texels of 1.5 px.
+    const float at12 = fontGlyphAdvance('i');
     fontSize(8);
-    EXPECT_EQ(fontGlyphAdvance('i'), 3.0f);
+    const float at8 = fontGlyphAdvance('i');
+    EXPECT_NE(at8, 8.0f) << "still PROPORTIONAL";
+    EXPECT_EQ(at12, 1.5f * at8);
 
     GridFontShape outlined = kShapes[6];  // 16 x 16 cells, 'i' 6 texels with its outline
     load(outlined);
     fontSize(16);
-    EXPECT_EQ(fontGlyphAdvance('i'), static_cast<float>(inkWidth(outlined, 'i') + 1));
+    const float gap = fontGlyphAdvance('n') - static_cast<float>(inkWidth(outlined, 'n'));
+    EXPECT_EQ(fontGlyphAdvance('i'), static_cast<float>(inkWidth(outlined, 'i')) + gap);
 
     // A failed load keeps the font and its ink.
     EXPECT_EQ(fontLoad(dir_.file("missing.tga").c_str()), GRIDFONT_ERR_OPEN);
-    EXPECT_EQ(fontGlyphAdvance('i'), static_cast<float>(inkWidth(outlined, 'i') + 1));
+    EXPECT_EQ(fontGlyphAdvance('i'), static_cast<float>(inkWidth(outlined, 'i')) + gap);
     fontSpacing(GRIDFONT_SPACING_CELL);
     EXPECT_EQ(fontGlyphAdvance('i'), 16.0f);
     EXPECT_EQ(fontGlyphAdvance(256), 0.0f);
@@ -250,7 +282,7 @@ TEST_F(SpacingTest, SettingPersistsAndLoadsReplaceTheInk) {
 // keeps its ink inside the region; a centred two-line label is centred line
 // by line.
 TEST_F(SpacingTest, WordWrapAndCentringOnTheDrawnInk) {
-    load(kShapes[0]);  // 8 x 16 cells; at 32 px a texel is 2 px, the gap 2 px
+    load(kShapes[0]);  // 8 x 16 cells; at 32 px a texel is 2 px
     fontSpacing(GRIDFONT_SPACING_PROPORTIONAL);
     const int left = 20, top = 460, width = 90, size = 32;
     auto region = [] {
@@ -271,7 +303,8 @@ TEST_F(SpacingTest, WordWrapAndCentringOnTheDrawnInk) {
     for (int line = 0; line < lines; ++line) {
         const auto runs = f.runs(top - size * line - size / 2);
         ASSERT_FALSE(runs.empty()) << "line " << line;
-        EXPECT_EQ(runs.front()[0], left) << "line " << line << " starts with a space";
+        // The first glyph's ink half a gap in (a space would put it a word space in).
+        EXPECT_LE(runs.front()[0] - left, 2) << "line " << line << " starts with a space";
         EXPECT_EQ(runs.size() % 3, 0u) << "line " << line << " breaks inside a word";
     }
 
@@ -281,9 +314,9 @@ TEST_F(SpacingTest, WordWrapAndCentringOnTheDrawnInk) {
     for (int line = 0; line < 2; ++line) {
         const auto runs = label.runs(300 - size * line + size / 2);
         ASSERT_FALSE(runs.empty());
-        // The ink's middle is the line's middle but for its last gap.
+        // Each glyph's gap is half on either side: the ink's middle is the line's.
         const double middle = (runs.front()[0] + runs.back()[1] + 1) / 2.0;
-        EXPECT_NEAR(middle, 320 - 1, 1.5) << "line " << line;
+        EXPECT_NEAR(middle, 320, 1.5) << "line " << line;
     }
 }
 

@@ -8,15 +8,16 @@
 
 #include "font_metrics.h"
 #include "glyph_image.h"
+#include "load/metrics_format.h"
 
 namespace gridfont_make {
 namespace metrics_block {
 
-// The ranges docs/font-metrics.md says a reader accepts, in cells: beyond
-// them it ignores the whole block, so values are clamped to them first.
-constexpr int kMaxPlacementCells = 8;  // advances and placements, in cell widths
-constexpr int kMaxKerningCells = 1;    // kerning, in cell widths
-constexpr int kMaxLineCells = 4;       // line metrics, in cell heights
+// The ranges a reader accepts, in cells: beyond them it ignores the whole
+// block, so values are clamped to them first.
+using gridfont::metrics_format::kMaxKerningCells;
+using gridfont::metrics_format::kMaxLineCells;
+using gridfont::metrics_format::kMaxPlacementCells;
 
 // The field for `image` (its grid and cell size) and its metrics.
 std::vector<std::uint8_t> encode(const GlyphImage &image);
