@@ -340,6 +340,34 @@ TEST_F(SpacingTest, DefaultFontSetsAsType) {
     EXPECT_LT(fontGlyphAdvance('i'), fontGlyphAdvance('m'));
 }
 
+// The italic slant: CELL shears every glyph by the font's 8 pixels at any
+// size; the other modes by a quarter of the size, as a typeface slants.
+TEST_F(SpacingTest, ItalicSlantPerMode) {
+    ASSERT_EQ(fontLoad(GRIDFONT_DEFAULT_FONT_PATH), GRIDFONT_OK);
+    struct Case {
+        int mode, size, slant;
+    };
+    const Case cases[] = {{GRIDFONT_SPACING_CELL, 32, 8},         {GRIDFONT_SPACING_CELL, 12, 8},
+                          {GRIDFONT_SPACING_MONO, 32, 8},         {GRIDFONT_SPACING_MONO, 16, 4},
+                          {GRIDFONT_SPACING_PROPORTIONAL, 32, 8}, {GRIDFONT_SPACING_PROPORTIONAL, 16, 4},
+                          {GRIDFONT_SPACING_PROPORTIONAL, 13, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.size << " px");
+        fontSpacing(c.mode);
+        std::vector<gltrace::Call> calls;
+        {
+            gltrace::Scope trace;
+            fontSize(c.size);
+            fontDrawString(10, 10, "a\\i+b");
+            calls = gltrace::calls();
+        }
+        const std::vector<gridfont_support::Quad> quads = gridfont_support::quadsOf(calls);
+        ASSERT_EQ(quads.size(), 2u);
+        EXPECT_EQ(quads[0].slant, 0);
+        EXPECT_EQ(quads[1].slant, c.slant);
+    }
+}
+
 // Positions are rounded glyph by glyph from an exact pen: 1022 glyphs end
 // where the sum of their advances says, to a pixel.
 TEST_F(SpacingTest, LongLineDoesNotDrift) {

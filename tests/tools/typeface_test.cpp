@@ -161,8 +161,9 @@ TEST_F(TypefaceTest, WithoutMetricsTheImageComesNearTheFace) {
             const auto a = static_cast<unsigned char>(pair[0]), b = static_cast<unsigned char>(pair[1]);
             sum += std::abs(fontKerningPair(a, b) - static_cast<double>(ref.kerning(a, b)) * pxPerUnit);
         }
-        // The face kerns these pairs by 0.5 to 5.6 px; the image's shapes
-        // get within about 0.85 px of it on average (the goal was 0.6).
+        // The face kerns these pairs by 0 to 5.6 px (2.3 px on average in
+        // Sans, 1.7 in Serif); the image's shapes get within about 0.85 px
+        // of it on average (the goal was 0.6).
         const double mean = sum / (sizeof kPairs / sizeof kPairs[0]);
         RecordProperty(std::string(face.name) + "_mean_kerning_error_px", std::to_string(mean));
         EXPECT_LE(mean, 0.9) << "mean distance from the face's kerning, px";
