@@ -90,6 +90,32 @@ int fontFile() {
     return fd;
 }
 
+// Text laid out with what the load found (the ink, and any metrics block):
+// measured in each spacing mode at a size from the file's last byte. Only
+// sanitizers judge it; measuring makes no GL call.
+void setText(std::uint8_t last) {
+    static const char kText[] = "AVATAR To\tfine, ll \\i+nn\nWa Ty";
+    const int sizes[] = {1, 8, 13, 32, 300, 0, -5, 1 << 20};
+    recgl::reset();
+    for (int mode : {GRIDFONT_SPACING_PROPORTIONAL, GRIDFONT_SPACING_MONO}) {
+        fontSpacing(mode);
+        fontKerning(last & 1);
+        fontSize(sizes[last % 8]);
+        int w = 0, h = 0;
+        fontMeasureString(&w, &h, "%s", kText);
+        fontSize(sizes[last % 8]);
+        for (const char *p = kText; p[1] != '\0'; ++p) {
+            const float step = fontGlyphAdvance(static_cast<unsigned char>(p[0])) +
+                               fontKerningPair(static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1]));
+            FUZZ_CHECK(step == step, "an advance that is not a number");
+        }
+    }
+    fontSpacing(GRIDFONT_SPACING_CELL);
+    fontKerning(1);
+    fontSize(12);
+    FUZZ_CHECK(recgl::books().calls == 0, "measuring made %lld GL calls", recgl::books().calls);
+}
+
 // fontLoad on the same file: the same verdict, except that GL runs out of
 // memory at the upload when the file's last byte is odd. A load that fails
 // leaves the font, its map and texFormat as they were; only the upload's
@@ -109,6 +135,7 @@ void checkFontLoad(const char *path, const std::uint8_t *data, std::size_t size,
     if (result == GRIDFONT_OK) {
         FUZZ_CHECK(font.texture == b.nextName - 1 && font.gridRows == 16 && font.gridCols == 16,
                    "fontLoad stored texture %u, grid %d x %d", font.texture, font.gridRows, font.gridCols);
+        setText(size > 0 ? data[size - 1] : 0);
         return;
     }
     FUZZ_CHECK(std::memcmp(&before, &font, sizeof font) == 0, "fontLoad %d changed the font", result);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "load/metrics_format.h"
 #include "string_input.h"
 
 namespace {
@@ -64,6 +65,73 @@ struct Tga {
     }
 };
 
+namespace mf = gridfont::metrics_format;
+
+void put16(Bytes &b, std::size_t at, unsigned v) {
+    b[at] = static_cast<std::uint8_t>(v);
+    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+void put32(Bytes &b, std::size_t at, std::uint32_t v) {
+    put16(b, at, v & 0xFFFF);
+    put16(b, at + 2, v >> 16);
+}
+
+// A font with a metrics block after its pixels: cells of `cell` texels in a
+// 16 x 16 grid, every code advancing `advance` 1/64 texels, and `pairs`
+// kerning pairs; then the developer directory and the TGA 2.0 footer.
+Bytes withMetrics(int cell, std::int32_t advance, int pairs, bool monospace, std::uint8_t kind) {
+    Tga t;
+    t.width = t.height = 16 * cell;
+    t.depth = 8;
+    Bytes b = t.bytes();
+    const std::size_t fieldAt = b.size();
+    Bytes field(mf::kMinFieldSize + static_cast<std::size_t>(pairs) * mf::kPairSize, 0);
+    for (int i = 0; i < 4; ++i) field[static_cast<std::size_t>(mf::kMagicAt + i)] = static_cast<std::uint8_t>(mf::kMagic[i]);
+    put16(field, mf::kVersionAt, mf::kVersion);
+    put16(field, mf::kHeaderSizeAt, mf::kHeaderSize);
+    put16(field, mf::kRowsAt, 16);
+    put16(field, mf::kColsAt, 16);
+    put16(field, mf::kCellWidthAt, static_cast<unsigned>(cell));
+    put16(field, mf::kCellHeightAt, static_cast<unsigned>(cell));
+    field[mf::kImageKindAt] = kind;
+    field[mf::kFieldEdgeAt] = kind == mf::kDistanceField ? 128 : 0;
+    put16(field, mf::kFlagsAt, monospace ? mf::kFlagMonospace : 0);
+    put32(field, mf::kFieldSpreadAt, kind == mf::kDistanceField ? 4 * mf::kUnit : 0);
+    put32(field, mf::kBaselineAt, static_cast<std::uint32_t>(cell * mf::kUnit / 4));
+    put32(field, mf::kAscentAt, static_cast<std::uint32_t>(cell * mf::kUnit * 3 / 4));
+    put32(field, mf::kDescentAt, static_cast<std::uint32_t>(cell * mf::kUnit / 4));
+    put32(field, mf::kEmAt, static_cast<std::uint32_t>(cell * mf::kUnit * 7 / 8));
+    put32(field, mf::kEntrySizeAt, mf::kEntrySize);
+    put32(field, mf::kPairCountAt, static_cast<std::uint32_t>(pairs));
+    for (int c = 0; c < mf::kCodes; ++c) {
+        const std::size_t at = mf::kHeaderSize + static_cast<std::size_t>(c) * mf::kEntrySize;
+        put32(field, at + mf::kAdvanceAt, static_cast<std::uint32_t>(advance));
+        put32(field, at + mf::kLeftAt, static_cast<std::uint32_t>(-cell * mf::kUnit / 8));
+        put32(field, at + mf::kCodeFlagsAt, c == 0 ? 0 : mf::kCodeHasGlyph);
+    }
+    const int half = pairs / 2;  // 'A', then 'T', before the first capitals
+    for (int i = 0; i < pairs; ++i) {
+        const std::size_t at = mf::kMinFieldSize + static_cast<std::size_t>(i) * mf::kPairSize;
+        field[at + mf::kPairLeftAt] = static_cast<std::uint8_t>(i < half ? 'A' : 'T');
+        field[at + mf::kPairRightAt] = static_cast<std::uint8_t>('A' + (i < half ? i : i - half));
+        put16(field, at + mf::kPairValueAt, static_cast<unsigned>(-(i + 1) * mf::kUnit / 16));
+    }
+    b.insert(b.end(), field.begin(), field.end());
+    const std::size_t dirAt = b.size();
+    Bytes dir(12, 0);
+    put16(dir, 0, 1);
+    put16(dir, 2, mf::kTag);
+    put32(dir, 4, static_cast<std::uint32_t>(fieldAt));
+    put32(dir, 8, static_cast<std::uint32_t>(field.size()));
+    b.insert(b.end(), dir.begin(), dir.end());
+    Bytes footer(8, 0);
+    put32(footer, 4, static_cast<std::uint32_t>(dirAt));
+    const char signature[] = "TRUEVISION-XFILE.";
+    footer.insert(footer.end(), signature, signature + sizeof signature);  // with its NUL
+    b.insert(b.end(), footer.begin(), footer.end());
+    return b;
+}
+
 // The origin value that makes the reader seeds' pixel count `pixels`.
 std::uint32_t originFor(const Tga &t, std::int32_t pixels) {
     return static_cast<std::uint32_t>(t.width * t.height) ^ static_cast<std::uint32_t>(pixels);
@@ -102,6 +170,14 @@ void tgaSeeds() {
     font.depth = 8;
     font.descriptor = 0x08;  // alpha bits, not consulted
     put("tga", "ok-16x16-grey", font.bytes());
+
+    // Fonts with a metrics block: proportional, monospaced, a distance field,
+    // and one whose advances and kerning lie at the edges of what a reader
+    // accepts.
+    put("tga", "ok-metrics-8", withMetrics(8, 5 * mf::kUnit + 16, 6, false, mf::kCoverage));
+    put("tga", "ok-metrics-mono-2", withMetrics(2, 2 * mf::kUnit, 0, true, mf::kCoverage));
+    put("tga", "ok-metrics-field-4", withMetrics(4, 3 * mf::kUnit, 2, false, mf::kDistanceField));
+    put("tga", "ok-metrics-far-1", withMetrics(1, mf::kMaxPlacementCells * mf::kUnit, 8, false, mf::kCoverage));
 
     auto variant = [](auto change) {
         Tga t;

@@ -11,6 +11,8 @@ set(GRIDFONT_FUZZ_TARGETS tga string glyph_map)
 function(gridfont_fuzz_seeds target dir)
   add_executable(${target}_gen ${GRIDFONT_FUZZ_DIR}/make_seeds.cpp)
   target_compile_options(${target}_gen PRIVATE -Wall -Wextra)
+  # The metrics block's layout is the library's.
+  target_include_directories(${target}_gen PRIVATE ${PROJECT_SOURCE_DIR}/src)
   add_custom_command(
     OUTPUT ${dir}/.stamp
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${dir}
