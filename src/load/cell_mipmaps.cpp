@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 
 namespace gridfont {
 namespace {
@@ -38,45 +39,138 @@ int levelSide(int side, int level) {
 // plain one of the two.
 inline unsigned average4(unsigned a, unsigned b, unsigned c, unsigned d) { return (a + b + c + d + 2u) >> 2; }
 
-template <int Bpp>
-void reduceRowPlain(const unsigned char *lo, const unsigned char *hi, unsigned char *out, int outWidth,
-                    int step) {
-    // step is 2 (two texels across) or 1 (one column: outWidth is 1).
-    const int next = (step - 1) * Bpp;
+// A level is written into a buffer apart from the one it is read from (the
+// caller's buffers are checked not to overlap): restrict lets the compiler
+// keep texels in registers across the stores. Grey rows are reduced in
+// blocks of a fixed count: a loop of known length over restrict pointers is
+// one that GCC's cheapest vectoriser model (the one -O2 uses) takes; widths
+// are powers of two, so only rows narrower than a block go through the
+// plain loop after it.
+constexpr int kBlock = 16;
+
+void reduceRowGrey(const unsigned char *__restrict lo, const unsigned char *__restrict hi,
+                   unsigned char *__restrict out, int outWidth, int step) {
+    int x = 0;
+    if (step == 2) {
+        for (; x + kBlock <= outWidth; x += kBlock) {
+            const unsigned char *p = lo + 2 * x, *q = hi + 2 * x;
+            unsigned char *o = out + x;
+            for (int k = 0; k < kBlock; ++k) {
+                o[k] = static_cast<unsigned char>(average4(p[2 * k], p[2 * k + 1], q[2 * k], q[2 * k + 1]));
+            }
+        }
+    }
+    const int next = step - 1;
+    for (; x < outWidth; ++x) {
+        const unsigned char *p = lo + x * step, *q = hi + x * step;
+        out[x] = static_cast<unsigned char>(average4(p[0], p[next], q[0], q[next]));
+    }
+}
+
+void reduceRowRgb(const unsigned char *__restrict lo, const unsigned char *__restrict hi,
+                  unsigned char *__restrict out, int outWidth, int step) {
+    const int next = (step - 1) * 3;
     for (int x = 0; x < outWidth; ++x) {
-        const unsigned char *p = lo + x * step * Bpp;
-        const unsigned char *q = hi + x * step * Bpp;
-        for (int c = 0; c < Bpp; ++c) {
-            out[x * Bpp + c] = static_cast<unsigned char>(average4(p[c], p[next + c], q[c], q[next + c]));
+        const unsigned char *p = lo + x * step * 3, *q = hi + x * step * 3;
+        for (int c = 0; c < 3; ++c) {
+            out[x * 3 + c] = static_cast<unsigned char>(average4(p[c], p[next + c], q[c], q[next + c]));
         }
     }
 }
 
-// RGBA: alpha plainly, colour weighted by alpha. Four equal alphas give
-// the plain colour average exactly ((sum c * a + 2a) / 4a), and that is the
-// usual case in a font (inside the ink, and the clear space around it), so
-// only texels at the ink's edges pay for the divisions.
-void reduceRowRgba(const unsigned char *lo, const unsigned char *hi, unsigned char *out, int outWidth, int step) {
+// Division by an alpha sum s (1 to 4 * 255) as a multiplication: for every
+// numerator n below 2^18 (a weighted colour sum plus s / 2 is at most
+// 4 * 255 * 255 + 510), (n * ceil(2^28 / s)) >> 28 is n / s exactly, since
+// ceil(2^28 / s) * s - 2^28 < s <= 2^28 / 2^18 (checked for every pair).
+struct Reciprocals {
+    std::uint32_t of[4 * 255 + 1];
+};
+constexpr Reciprocals makeReciprocals() {
+    Reciprocals r{};
+    for (std::uint32_t s = 1; s <= 4 * 255; ++s) r.of[s] = ((std::uint32_t{1} << 28) + s - 1) / s;
+    return r;
+}
+constexpr Reciprocals kReciprocals = makeReciprocals();
+
+inline unsigned divideBySum(unsigned n, unsigned sum) {
+    return static_cast<unsigned>((static_cast<std::uint64_t>(n) * kReciprocals.of[sum]) >> 28);
+}
+
+inline std::uint32_t load4(const unsigned char *p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// The rounded averages of four texels' four bytes at once, two bytes to a
+// 32-bit word with 16 bits each for their sums (at most 4 * 255 + 2). Each
+// byte stays at its place, whatever the byte order.
+inline std::uint32_t average4Packed(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    constexpr std::uint32_t kLanes = 0x00FF00FFu, kHalf = 0x00020002u;
+    const std::uint32_t even = (((a & kLanes) + (b & kLanes) + (c & kLanes) + (d & kLanes) + kHalf) >> 2) & kLanes;
+    const std::uint32_t odd = ((((a >> 8) & kLanes) + ((b >> 8) & kLanes) + ((c >> 8) & kLanes) +
+                                ((d >> 8) & kLanes) + kHalf) >> 2) & kLanes;
+    return even | (odd << 8);
+}
+
+// The colour of an RGBA texel, weighted by the alphas of the four below it,
+// over what `o` holds (their plain average) where that differs: only where
+// neither the four alphas nor the four colours are all equal. Rounds half up
+// as the plain average does (for odd sums no quotient lies exactly on a
+// half).
+inline void weighColour(const unsigned char *t0, const unsigned char *t1, const unsigned char *t2,
+                        const unsigned char *t3, unsigned char *o) {
+    const unsigned a0 = t0[3], a1 = t1[3], a2 = t2[3], a3 = t3[3];
+    if (a0 == a1 && a1 == a2 && a2 == a3) return;
+    bool sameColour = true;
+    for (int c = 0; c < 3; ++c) sameColour = sameColour && t0[c] == t1[c] && t0[c] == t2[c] && t0[c] == t3[c];
+    if (sameColour) return;
+    const unsigned sum = a0 + a1 + a2 + a3;
+    for (int c = 0; c < 3; ++c) {
+        const unsigned weighted = t0[c] * a0 + t1[c] * a1 + t2[c] * a2 + t3[c] * a3;
+        o[c] = static_cast<unsigned char>(divideBySum(weighted + sum / 2u, sum));
+    }
+}
+
+// RGBA: alpha plainly, colour weighted by alpha. The plain average of all
+// four components comes first; it is the weighted colour too wherever the
+// four alphas are equal ((sum c * a + 2a) / 4a) or the four colours are (any
+// average of equal values), which in a font is nearly everywhere: inside the
+// ink, in the clear space around it, and all over a font of one colour with
+// its coverage in alpha. A block of texels goes through weighColour only if
+// one of them needs it (edges of ink whose colour differs from the clear
+// texels'). Four clear texels keep the plain average.
+void reduceRowRgba(const unsigned char *__restrict lo, const unsigned char *__restrict hi,
+                   unsigned char *__restrict out, int outWidth, int step) {
+    // The alpha byte of a texel loaded as a word, in either byte order.
+    constexpr unsigned char kAlphaBytes[4] = {0, 0, 0, 0xFF};
+    const std::uint32_t alphaBits = load4(kAlphaBytes);
     const int next = (step - 1) * 4;
-    for (int x = 0; x < outWidth; ++x) {
-        const unsigned char *t[4] = {lo + x * step * 4, lo + x * step * 4 + next, hi + x * step * 4,
-                                     hi + x * step * 4 + next};
-        const unsigned a0 = t[0][3], a1 = t[1][3], a2 = t[2][3], a3 = t[3][3];
-        unsigned char *o = out + x * 4;
-        o[3] = static_cast<unsigned char>(average4(a0, a1, a2, a3));
-        if (a0 == a1 && a1 == a2 && a2 == a3) {
-            for (int c = 0; c < 3; ++c) {
-                o[c] = static_cast<unsigned char>(average4(t[0][c], t[1][c], t[2][c], t[3][c]));
+    int x = 0;
+    if (step == 2) {
+        for (; x + kBlock <= outWidth; x += kBlock) {
+            const unsigned char *p = lo + 8 * x, *q = hi + 8 * x;
+            unsigned char *o = out + 4 * x;
+            std::uint32_t mixed = 0;
+            for (int k = 0; k < kBlock; ++k) {
+                const std::uint32_t a = load4(p + 8 * k), b = load4(p + 8 * k + 4), c = load4(q + 8 * k),
+                                    d = load4(q + 8 * k + 4);
+                const std::uint32_t v = average4Packed(a, b, c, d);
+                std::memcpy(o + 4 * k, &v, 4);
+                const std::uint32_t differ = (a ^ b) | (a ^ c) | (a ^ d);
+                mixed |= (differ & alphaBits) != 0 && (differ & ~alphaBits) != 0 ? 1u : 0u;
             }
-            continue;
+            if (mixed == 0) continue;
+            for (int k = 0; k < kBlock; ++k) {
+                weighColour(p + 8 * k, p + 8 * k + 4, q + 8 * k, q + 8 * k + 4, o + 4 * k);
+            }
         }
-        // At most 4 * 255 * 255: no overflow. Rounds half up as the plain
-        // average does (for odd sums no quotient lies exactly on a half).
-        const unsigned sum = a0 + a1 + a2 + a3;
-        for (int c = 0; c < 3; ++c) {
-            const unsigned weighted = t[0][c] * a0 + t[1][c] * a1 + t[2][c] * a2 + t[3][c] * a3;
-            o[c] = static_cast<unsigned char>((weighted + sum / 2u) / sum);
-        }
+    }
+    for (; x < outWidth; ++x) {
+        const unsigned char *p = lo + x * step * 4, *q = hi + x * step * 4;
+        const std::uint32_t v = average4Packed(load4(p), load4(p + next), load4(q), load4(q + next));
+        std::memcpy(out + x * 4, &v, 4);
+        weighColour(p, p + next, q, q + next, out + x * 4);
     }
 }
 
@@ -90,8 +184,8 @@ void reduceLevel(const unsigned char *in, int inW, int inH, int bpp, unsigned ch
         const unsigned char *hi = lo + static_cast<std::size_t>(stepY - 1) * inRow;
         unsigned char *o = out + static_cast<std::size_t>(y) * outRow;
         switch (bpp) {
-            case 1: reduceRowPlain<1>(lo, hi, o, outW, stepX); break;
-            case 3: reduceRowPlain<3>(lo, hi, o, outW, stepX); break;
+            case 1: reduceRowGrey(lo, hi, o, outW, stepX); break;
+            case 3: reduceRowRgb(lo, hi, o, outW, stepX); break;
             default: reduceRowRgba(lo, hi, o, outW, stepX); break;
         }
     }
