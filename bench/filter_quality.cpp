@@ -40,7 +40,8 @@ constexpr int kFrameW = 640, kFrameH = 64;
 constexpr int kPenX = 4, kPenY = 8;
 const std::string kText = "Hamburgefonts jumps 0O8";
 const int kSizes[] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 24};
-const float kBiases[] = {0.0f, -0.25f, -0.5f, -0.75f, -1.0f};
+const float kBiases[] = {0.0f, -0.25f, -0.5f, -0.625f, -0.75f, -0.875f, -1.0f};
+const float kNearestLevelBiases[] = {0.0f, -0.5f, -0.75f};
 const char *const kMonoTtf = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
 struct Font {
@@ -146,6 +147,12 @@ double worstFrom8To14(const Row &r) {
     return w;
 }
 
+double meanFrom6To14(const Row &r) {
+    double sum = 0;
+    for (int s = 6; s <= 14; ++s) sum += errorAt(r, s);
+    return sum / 9;
+}
+
 std::string fixed(double v, const char *format = "%.2f") {
     char buf[32];
     std::snprintf(buf, sizeof buf, format, v);
@@ -182,7 +189,7 @@ void smallSizes(const Font &f) {
     }
     rows.push_back(linear);
     for (float b : kBiases) {
-        Row r{"cell mipmaps, bias " + fixed(b), {}, {}};
+        Row r{"cell mipmaps, bias " + fixed(b, "%g"), {}, {}};
         glBindTexture(GL_TEXTURE_2D, mip);
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, b);
         for (int s : kSizes) r.add(measure(f, mip, s, s));
@@ -197,12 +204,27 @@ void smallSizes(const Font &f) {
     for (size_t p : inkPixels) std::printf(" %zu |", p);
     std::printf("\n");
 
-    // The bias: the one whose worst error from 8 to 14 px is least.
+    // The bias: the one whose mean error over the sizes the goals name (6 to
+    // 14 px) is least. (The worst size, 9 px, varies by a few hundredths
+    // between -0.625 and -0.875; the mean also weighs 6 and 7 px.)
     const Row *best = &rows[1];
     for (size_t i = 1; i < rows.size(); ++i)
-        if (worstFrom8To14(rows[i]) < worstFrom8To14(*best)) best = &rows[i];
+        if (meanFrom6To14(rows[i]) < meanFrom6To14(*best)) best = &rows[i];
     const float chosen = kBiases[best - &rows[1]];
-    const std::string buf = fixed(chosen);
+    const std::string buf = fixed(chosen, "%g");
+
+    // One level, not two, per pixel (information).
+    std::vector<Row> nearestLevel;
+    glBindTexture(GL_TEXTURE_2D, mip);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    for (float b : kNearestLevelBiases) {
+        Row r{"GL_LINEAR_MIPMAP_NEAREST, bias " + fixed(b, "%g"), {}, {}};
+        glBindTexture(GL_TEXTURE_2D, mip);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, b);
+        for (int s : kSizes) r.add(measure(f, mip, s, s));
+        nearestLevel.push_back(r);
+    }
+    printTable("The nearest level instead of two (information):", nearestLevel);
 
     // The complete chain (GL 1.1, no GL_TEXTURE_MAX_LEVEL) at that bias.
     Row fullRow{"complete chain, bias " + buf, {}, {}};
@@ -212,8 +234,9 @@ void smallSizes(const Font &f) {
     printTable("The complete chain to 1 x 1 at that bias:", {fullRow});
 
     const double worst = worstFrom8To14(*best), at6 = errorAt(*best, 6);
-    std::printf("\nchosen bias %s: worst 8-14 px %.2f (goal <= 3.5), 6 px %.2f (goal <= 6.5)\n", buf.c_str(), worst,
-                at6);
+    std::printf("\nchosen bias %s (least mean error over 6-14 px, %.2f): worst 8-14 px %.2f (goal <= 3.5), 6 px %.2f "
+                "(goal <= 6.5)\n",
+                buf.c_str(), meanFrom6To14(*best), worst, at6);
     report::textRow("filter: cell mipmaps bias " + buf + ", worst error 8-14 px", fixed(worst),
                     "box filter", "-", "<= 3.5", worst <= 3.5 ? "met" : "NOT met");
     report::textRow("filter: cell mipmaps bias " + buf + ", error at 6 px", fixed(at6), "box filter",
