@@ -12,6 +12,9 @@
 # random; figures are medians. Absolute times differ from machine to machine
 # and run to run; the ratios are what to compare.
 #
+# The filter and distance-field measurements (gridfont_filter_quality,
+# gridfont_sdf_quality) run once, on llvmpipe.
+#
 # The GL benchmark runs twice: on llvmpipe (as many rasteriser threads as
 # LP_NUM_THREADS says, by default one per CPU; the ratios depend on it, see
 # bench/README.md), and with GALLIUM_NOOP=1, Mesa's GL front end without the
@@ -28,7 +31,7 @@ mkdir -p "$(dirname "$dir")"
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRIDFONT_BUILD_BENCH=ON \
   -DGRIDFONT_BUILD_TESTS=OFF -DGRIDFONT_BUILD_TOOLS=ON >"$dir.configure.log" 2>&1 ||
   { cat "$dir.configure.log"; exit 1; }
-cmake --build "$dir" -j"$jobs" --target gridfont_bench gridfont_bench_gl
+cmake --build "$dir" -j"$jobs" --target gridfont_bench gridfont_bench_gl gridfont_filter_quality gridfont_sdf_quality
 
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
@@ -38,6 +41,10 @@ status=0
 "$dir/bench/gridfont_bench" "$@" || status=1
 env -u GALLIUM_NOOP "$dir/bench/gridfont_bench_gl" "$@" || status=1
 GALLIUM_NOOP=1 "$dir/bench/gridfont_bench_gl" "$@" || status=1
+# Texture filters and distance fields: pictures compared on llvmpipe (they
+# take no Google Benchmark flags).
+env -u GALLIUM_NOOP "$dir/bench/gridfont_filter_quality" || status=1
+env -u GALLIUM_NOOP "$dir/bench/gridfont_sdf_quality" || status=1
 
 cpu=$(lscpu 2>/dev/null | sed -n 's/^Model name:[[:space:]]*//p' | head -1)
 echo
