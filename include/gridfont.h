@@ -170,6 +170,32 @@ GRIDFONT_API void fontKerning(int on);
 GRIDFONT_API float fontKerningPair(int left, int right);
 
 /*
+ * Texture filter: how the font's texture is sampled. A setting like the
+ * spacing mode: it persists across drawing calls, fontReset and loads, and
+ * every load (fontLoad, fontLoadEx, fontLoadTGA) makes its texture with it.
+ * An unknown value is ignored.
+ *   GRIDFONT_FILTER_LINEAR (the default): bilinear, no mipmaps; the load
+ *     makes exactly its classic GL calls. Sharp near the cell's own size.
+ *   GRIDFONT_FILTER_MIPMAP: the load also builds mipmap levels, each cell
+ *     filtered on its own so that no level shows a neighbour's texels,
+ *     down to one texel a cell (where the GL has GL_TEXTURE_MAX_LEVEL, 1.2;
+ *     on to 1 x 1 on GL 1.1), sampled trilinearly with a level-of-detail
+ *     bias of -0.75 where the GL has a texture's GL_TEXTURE_LOD_BIAS (1.4).
+ *     For text smaller than the cells.
+ *   GRIDFONT_FILTER_NEAREST: the nearest texel, for pixel fonts drawn at
+ *     whole multiples of their cells.
+ * With a font loaded, fontFilter changes its texture at once for LINEAR and
+ * NEAREST (and for MIPMAP where the load built the levels); otherwise MIPMAP
+ * takes effect at the next load. Doing so binds the font's texture and then
+ * the host's binding again, and needs a current context (without one,
+ * only the setting changes).
+ */
+#define GRIDFONT_FILTER_LINEAR 0
+#define GRIDFONT_FILTER_MIPMAP 1
+#define GRIDFONT_FILTER_NEAREST 2
+GRIDFONT_API void fontFilter(int mode);
+
+/*
  * Text encoding: how the bytes of the formatted text become font codes. A
  * setting like the spacing mode: it persists across drawing calls,
  * fontReset and loads. An unknown value is ignored.

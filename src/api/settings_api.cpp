@@ -1,10 +1,30 @@
 // The settings (kept until changed) and the line style (one call).
+#include "gl/batch.h"
+#include "gl/gl_api.h"
+#include "gl/gl_version.h"
+#include "gl/upload.h"
 #include "gridfont.h"
 #include "state/library.h"
 
 // An unknown value leaves each setting as it is.
 void fontSpacing(int mode) {
     if (mode >= GRIDFONT_SPACING_CELL && mode <= GRIDFONT_SPACING_PROPORTIONAL) gridfont::library().settings.spacing = mode;
+}
+
+void fontFilter(int mode) {
+    if (mode < GRIDFONT_FILTER_LINEAR || mode > GRIDFONT_FILTER_NEAREST) return;
+    gridfont::Library &lib = gridfont::library();
+    lib.settings.filter = mode;
+    // The font's texture at once, where it can be: MIPMAP needs the levels
+    // a load builds.
+    const bool levels = lib.fontData.texture == font.texture && lib.fontData.mipLevels > 0;
+    if (font.texture == 0 || (mode == GRIDFONT_FILTER_MIPMAP && !levels) || !gridfont::glContextCurrent()) return;
+    gridfont::beforeDirectGL();
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, font.texture);
+    gridfont::setTextureFilter(mode, levels);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
 
 void fontTextEncoding(int encoding) {

@@ -1,43 +1,13 @@
 #include "gl/batch_backend.h"
 
-#include <dlfcn.h>
-
-#include <cstring>
-
+#include "gl/field_pass.h"
 #include "gl/gl_api.h"
+#include "gl/gl_version.h"
 #include "gl/text_pass.h"
 
 namespace gridfont {
 namespace {
 
-struct Version {
-    int major, minor;
-    bool atLeast(int ma, int mi) const { return major > ma || (major == ma && minor >= mi); }
-};
-
-Version glVersion() {
-    const auto *s = reinterpret_cast<const char *>(glGetString(GL_VERSION));
-    Version v{1, 1};
-    if (s == nullptr) return v;
-    int major = 0, minor = 0;
-    for (; *s >= '0' && *s <= '9'; ++s) major = major < 100 ? major * 10 + (*s - '0') : major;
-    if (*s == '.') {
-        for (++s; *s >= '0' && *s <= '9'; ++s) minor = minor < 100 ? minor * 10 + (*s - '0') : minor;
-    }
-    if (major > 0) v = {major, minor};
-    return v;
-}
-
-// Entry points beyond GL 1.1, taken from the host process like the others,
-// and only where the context's version has them.
-template <class F>
-F hostEntryPoint(const char *name) {
-    void *p = dlsym(RTLD_DEFAULT, name);
-    F f;
-    static_assert(sizeof f == sizeof p, "function and object pointers differ");
-    std::memcpy(&f, &p, sizeof f);
-    return f;
-}
 using GetVertexAttribiv = void (*)(GLuint, GLenum, GLint *);
 
 GLint getInt(GLenum pname) {
@@ -49,7 +19,7 @@ GLint getInt(GLenum pname) {
 // A buffer object bound for arrays, a vertex array object other than the
 // default, or an enabled generic attribute array would change what our
 // pointers mean: then the batch draws in immediate mode.
-bool arraysAreOurs(const Version &v, ClientActiveTextureFn clientActive) {
+bool arraysAreOurs(const GLVersion &v, ClientActiveTextureFn clientActive) {
     if (v.atLeast(1, 5) && getInt(GL_ARRAY_BUFFER_BINDING) != 0) return false;
     if (v.atLeast(3, 0) && getInt(GL_VERTEX_ARRAY_BINDING) != 0) return false;
     if (v.atLeast(1, 3) && clientActive == nullptr) return false;
@@ -69,7 +39,7 @@ bool arraysAreOurs(const Version &v, ClientActiveTextureFn clientActive) {
 // A fully transparent texel changes no pixel only under the text state's
 // blending, the GL_MODULATE environment and no program; stencil updates and
 // logic ops would still see the fragment.
-bool clearQuadsChangeNothing(const Version &v) {
+bool clearQuadsChangeNothing(const GLVersion &v) {
     GLint env = 0;
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
     if (env != GL_MODULATE) return false;
@@ -79,7 +49,7 @@ bool clearQuadsChangeNothing(const Version &v) {
 
 // Our arrays in, every other array of the host out, for the batch's draws;
 // glPopClientAttrib puts the host's back.
-void setUpArrays(const Version &v, const BatchState &b) {
+void setUpArrays(const GLVersion &v, const BatchState &b) {
     const BatchQueue &q = b.queue;
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     if (v.atLeast(1, 3)) {
@@ -115,7 +85,7 @@ void startBatchPass(BatchState &b) {
     glGetIntegerv(GL_SCISSOR_BOX, box);
     b.effective = b.current = {box[0], box[1], box[2], box[3]};
     b.knowCurrent = true;
-    const Version v = glVersion();
+    const GLVersion v = glVersion();
     b.clientActiveTexture =
         v.atLeast(1, 3) ? hostEntryPoint<ClientActiveTextureFn>("glClientActiveTexture") : nullptr;
     b.arrays = arraysAreOurs(v, b.clientActiveTexture);
@@ -139,6 +109,7 @@ void setBox(BatchState &b, const Box &box) {
 
 void drawQueued(BatchState &b) {
     BatchQueue &q = b.queue;
+    FieldPass &field = library().field;
     for (int i = 0; i < q.runs(); ++i) {
         const Run &r = q.run(i);
         setBox(b, r.box);
@@ -150,6 +121,7 @@ void drawQueued(BatchState &b) {
             glEnableClientState(GL_COLOR_ARRAY);
             b.colorArray = true;
         }
+        if (field.active) fieldQuad(field, r.fieldRef, r.fieldAlpha);
         glDrawArrays(GL_QUADS, 4 * r.first, 4 * r.count);
     }
     q.clear();

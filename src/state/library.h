@@ -22,6 +22,7 @@ namespace gridfont {
 
 struct Settings {
     int spacing = GRIDFONT_SPACING_CELL;
+    int filter = GRIDFONT_FILTER_LINEAR;
     int encoding = GRIDFONT_TEXT_BYTES;
     bool kerning = true;
 };
@@ -46,6 +47,30 @@ struct SavedModes {
     bool blend = false;
     int32_t blendSrc = 0;
     int32_t blendDst = 0;
+};
+
+using BlendColorFn = void (*)(float, float, float, float);
+
+// A distance-field font in the text pass: the alpha test keeps the glyph.
+// Where the GL has a blend colour (1.4) the texture alone decides the test
+// (GL_REPLACE: the field is the fragment's alpha, the colour the vertex's)
+// and the text's alpha is the blend colour, one per draw; otherwise the
+// field is modulated by the colour's alpha and the reference with it. What
+// this changes of the host's state is saved here and put back.
+struct FieldPass {
+    bool active = false;
+    bool constantAlpha = false;
+    BlendColorFn blendColor = nullptr;
+    // The host's state.
+    bool alphaTest = false;
+    int32_t alphaFunc = 0;
+    float alphaRef = 0.0f;
+    int32_t envMode = 0;
+    float blendColorWas[4] = {0, 0, 0, 0};
+    // What GL has now; negative until set.
+    float ref = -1.0f;
+    float alpha = -1.0f;
+    bool opaqueBlend = false;
 };
 
 // The templates of the font, spacing mode and size in use, rebuilt when one
@@ -95,6 +120,7 @@ struct Library {
     SpacingCache spacing;
     SavedModes setModes;      // fontSetModes'
     SavedModes textPass;      // a drawing call's or a batch's
+    FieldPass field;          // ... and what it changes for a distance field
     BatchState batch;
 };
 

@@ -36,6 +36,10 @@ struct Run {
     bool shared;   // every quad lies inside its string's box: any box holding them all will do
     bool uniform;  // one colour on every corner: `color`, and the colour array is not filled
     float color[4];
+    // A distance field's alpha test reference and alpha for the run's
+    // quads; 0 for coverage fonts.
+    float fieldRef;
+    float fieldAlpha;
 };
 
 class BatchQueue {
@@ -95,6 +99,16 @@ public:
     // The string's quads so far become a run; with `mayShare`, shared with
     // the run before when both may be drawn under one box.
     void closeString(bool mayShare = true);
+    // A distance field: the quads that follow take this reference and
+    // alpha; what the string queued before under others becomes a run.
+    // Closing takes a run: a caller makes sure there is room for one more
+    // after it.
+    bool sameField(float ref, float alpha) const { return ref == open_.fieldRef && alpha == open_.fieldAlpha; }
+    void restate(float ref, float alpha) {
+        closeString();
+        open_.fieldRef = ref;
+        open_.fieldAlpha = alpha;
+    }
 
 private:
     struct Open {
@@ -107,6 +121,7 @@ private:
         int width, height;
         int reachLeft, reachRight, reachTop;
         int originX, originY;
+        float fieldRef, fieldAlpha;
     };
 
     void fillColor(int first, int count, const float *c);
