@@ -20,6 +20,7 @@
 
 #include "gridfont.h"
 #include "headless_gl.h"
+#include "support/gl_count.h"
 #include "support/report.h"
 #include "support/rounds.h"
 
@@ -431,18 +432,20 @@ void reportScreen(const std::string &driver) {
                     "Mglyph/s");
 }
 
-}  // namespace
-
 // --profile=W1/batched (any workload and contender): draw only its frames,
-// for `seconds`, e.g. under perf; no checks, no timing.
-int profileOnly(const std::string &which, double seconds) {
+// for `seconds` or, with --frames=N, exactly N frames, e.g. under perf or
+// callgrind; no checks, no timing. Prints the quads one frame hands to GL.
+int profileOnly(const std::string &which, double seconds, int frames) {
     for (const Workload &w : workloads()) {
         for (const Contender &c : kContenders) {
             if (which != std::string(w.key) + "/" + c.key) continue;
             const rounds::Contender frame = frameOf(w, c);
-            const int count = rounds::countFor({frame}, seconds, 1, 1000000);
+            const int count = frames > 0 ? frames : rounds::countFor({frame}, seconds, 1, 1000000);
+            glcount::reset();
             for (int i = 0; i < count; ++i) frame.timed();
-            std::printf("profile: %d frames of %s\n", count, which.c_str());
+            const glcount::Counts n = glcount::counts();
+            std::printf("profile: %d frames of %s; quads per frame: %.6g; draw calls per frame: %.6g\n", count,
+                        which.c_str(), static_cast<double>(n.quads) / count, static_cast<double>(n.draws) / count);
             return 0;
         }
     }
@@ -450,15 +453,29 @@ int profileOnly(const std::string &which, double seconds) {
     return 1;
 }
 
+// Takes --name=value out of argv (Google Benchmark rejects flags it does
+// not know); empty when it is not there.
+std::string takeOption(int &argc, char **argv, const char *name) {
+    const size_t n = std::strlen(name);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], name, n) != 0 || argv[i][n] != '=') continue;
+        std::string value = argv[i] + n + 1;
+        for (int k = i; k < argc; ++k) argv[k] = argv[k + 1];  // argv[argc] is null
+        --argc;
+        return value;
+    }
+    return "";
+}
+
+}  // namespace
+
 int main(int argc, char **argv) {
     try {
-        std::string profile;
-        for (int i = 1; i < argc; ++i) {
-            if (std::strncmp(argv[i], "--profile=", 10) != 0) continue;
-            profile = argv[i] + 10;
-            for (int k = i; k < argc; ++k) argv[k] = argv[k + 1];  // argv[argc] is null
-            --argc;
-            break;
+        const std::string profile = takeOption(argc, argv, "--profile");
+        const std::string frames = takeOption(argc, argv, "--frames");
+        const int frameCount = frames.empty() ? 0 : std::atoi(frames.c_str());
+        if (!frames.empty() && (frameCount <= 0 || profile.empty())) {
+            throw std::runtime_error("--frames=N takes a positive N, with --profile");
         }
         const char *noopEnv = std::getenv("GALLIUM_NOOP");
         const bool noop = noopEnv != nullptr && std::strcmp(noopEnv, "") != 0 && std::strcmp(noopEnv, "0") != 0;
@@ -477,7 +494,7 @@ int main(int argc, char **argv) {
                     reinterpret_cast<const char *>(glGetString(GL_VERSION)), noop ? "on" : "off",
                     threads != nullptr ? threads : "unset (one rasteriser thread per CPU)");
         std::printf("font: %s (8-bit, 16 x 16 cells of 32 px), CELL spacing\n", GRIDFONT_BENCH_DEFAULT_FONT);
-        if (!profile.empty()) return profileOnly(profile, 5.0);
+        if (!profile.empty()) return profileOnly(profile, 5.0, frameCount);
         if (noop) {
             std::printf("check: skipped, nothing is drawn with GALLIUM_NOOP (the llvmpipe run makes it)\n");
         } else {
