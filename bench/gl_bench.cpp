@@ -492,6 +492,45 @@ void measureWorkloads(const std::string &driver, bool noop, double seconds) {
     }
 }
 
+// Where a W1 frame goes, for the batch and stb_easy_font: its calls alone,
+// and the glFinish after them alone, in rounds of their own. Each run
+// starts from an idle GL (the frame before finished untimed). With
+// GALLIUM_NOOP=1 the finish is Mesa handing what it has queued to its
+// driver thread and waiting for it, a cost of every frame that now and then
+// includes waking that thread (so the means tell its share, not the
+// medians); on llvmpipe it is the fill as well.
+void measureFrameSplit(const std::string &driver, double seconds) {
+    const Workload &w = workloads().front();
+    auto calls = [&w](const Contender &c) {
+        return rounds::Contender{[&w, &c] { c.draw(w); }, [] { glFinish(); }};
+    };
+    auto finish = [&w](const Contender &c) {
+        return rounds::Contender{[] { glFinish(); },
+                                 [&w, &c] {
+                                     glFinish();
+                                     c.draw(w);
+                                 }};
+    };
+    const Contender &batched = kContenders[1], &easy = kContenders[2];
+    const std::vector<rounds::Contender> parts{calls(batched), finish(batched), calls(easy), finish(easy)};
+    const int count = rounds::countFor(parts, seconds, 31, 2001);
+    const std::vector<rounds::Times> t = rounds::run(parts, count);
+    report::section(("Real GL, " + driver + ": a W1 frame in two parts, the calls and the glFinish after them, " +
+                     std::to_string(count) + " rounds; us").c_str());
+    std::printf("%-14s %26s %26s   %s\n", "", "calls: median min mean", "glFinish: median min mean",
+                "glFinish / frame (means)");
+    const char *names[] = {"batched", "stb_easy_font"};
+    for (int k = 0; k < 2; ++k) {
+        const rounds::Times &c = t[2 * k], &f = t[2 * k + 1];
+        std::printf("%-14s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f   %.3f\n", names[k], c.median / 1e3, c.min / 1e3,
+                    c.mean / 1e3, f.median / 1e3, f.min / 1e3, f.mean / 1e3, f.mean / (c.mean + f.mean));
+        report::infoRow("GL " + driver + " W1 " + names[k] + ": glFinish / calls + glFinish, means", f.mean / 1e3,
+                        (c.mean + f.mean) / 1e3, "us");
+    }
+    report::infoRow("GL " + driver + " W1: batched / stb_easy_font, the calls alone, medians", t[0].median / 1e3,
+                    t[2].median / 1e3, "us");
+}
+
 void reportScreen(const std::string &driver) {
     if (!report::ran("gl/screen/fontDrawString")) return;
     const double a = report::ns("gl/screen/fontDrawString"), b = report::ns("gl/screen/stb_easy_font");
@@ -579,6 +618,7 @@ int main(int argc, char **argv) {
         benchmark::RegisterBenchmark("gl/screen/stb_easy_font", BM_Screen<drawScreenEasyFont>)->UseRealTime();
         if (!report::runBenchmarks(argc, argv)) return 1;
         measureWorkloads(driver, noop, 2.0);
+        measureFrameSplit(driver, 1.0);
         reportScreen(driver);
         report::printSummary(("Summary: real GL (Mesa " + driver + ")").c_str());
     } catch (const std::exception &e) {
