@@ -5,6 +5,7 @@
 // the rasteriser: the CPU cost a hardware driver has); scripts/bench.sh does
 // both. The contenders draw different things (textured cells against
 // untextured bars): the times compare, the pixels do not.
+#define GL_GLEXT_PROTOTYPES 1  // occlusion queries (GL 1.5), for the checks
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <stb/stb_easy_font.h>
@@ -397,20 +398,29 @@ BatchDifference compareBatch(const Workload &w, const Frame &unbatched, const Fr
     return d;
 }
 
-// A contender's picture of a workload, and the quads it handed to GL.
+// A contender's picture of a workload, the quads it handed to GL and the
+// fragments they made (an occlusion query: no depth or stencil test, so
+// every fragment passes), which is what the rasteriser shades.
 struct Drawn {
     Frame frame;
     long quads;
+    long fragments;
 };
 template <class F>
 Drawn drawnBy(F draw) {
     long quads = 0;
+    GLuint query = 0, fragments = 0;
+    glGenQueries(1, &query);
     Frame f = pictureOf([&] {
         glcount::reset();
+        glBeginQuery(GL_SAMPLES_PASSED, query);
         draw();
+        glEndQuery(GL_SAMPLES_PASSED);
         quads = glcount::counts().quads;
     });
-    return {std::move(f), quads};
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &fragments);
+    glDeleteQueries(1, &query);
+    return {std::move(f), quads, static_cast<long>(fragments)};
 }
 
 void checkWorkloads() {
@@ -438,10 +448,11 @@ void checkWorkloads() {
                     "       (allowed: one level per quad over the pixel; %zu px under 1 to %d quads, none changed "
                     "elsewhere); %zu lines of text, each lit by both\n"
                     "       gridfont: %ld quads unbatched (whole %d x %d cells), %ld batched (%ld clear cells left "
-                    "out), %ld px lit; stb_easy_font: %ld bars, %ld px lit\n",
+                    "out), %ld px lit; stb_easy_font: %ld bars, %ld px lit\n"
+                    "       fragments shaded: gridfont %ld unbatched, %ld batched; stb_easy_font %ld\n",
                     w.key, w.what, diff.pixels, diff.largest, diff.under, diff.covered, diff.most, boxes.size(),
                     unbatched.quads, kSize, kSize, batched.quads, unbatched.quads - batched.quads, ours, easy.quads,
-                    theirs);
+                    theirs, unbatched.fragments, batched.fragments, easy.fragments);
     }
 }
 
