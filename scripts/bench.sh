@@ -75,8 +75,12 @@ instructions_row() {
   declare -A count
   for n in 100 300; do
     local out="$work/callgrind.$n.out"
-    GALLIUM_NOOP=1 valgrind --tool=callgrind --callgrind-out-file="$out" \
-      "$dir/bench/gridfont_bench_gl" --profile="$which" --frames=$n >"$work/profile.$n" 2>"$work/valgrind.$n.log" ||
+    # Positions by line and the one event Ir, whatever a ~/.valgrindrc says:
+    # the cost is then the second field of a cost line.
+    GALLIUM_NOOP=1 valgrind --tool=callgrind --callgrind-out-file="$out" --dump-instr=no --dump-line=yes \
+      --cache-sim=no --branch-sim=no --collect-jumps=no \
+      "$dir/bench/gridfont_bench_gl" --profile="$which" --frames=$n \
+      >"$work/profile.$n" 2>"$work/valgrind.$n.log" ||
       { cat "$work/valgrind.$n.log" "$work/profile.$n"; return 1; }
     first_quads=$quads
     quads=$(sed -n 's/.*quads per frame: \([0-9.]*\);.*/\1/p' "$work/profile.$n")
