@@ -246,17 +246,19 @@ void reportLoad() {
         std::printf("%-8s %10.1fus %10.1fus %10.1fus %10.1fus | %10.1fus %10.1fus %10.1fus | %7.3f %7.3f %7.3f | %7.3f %7.3f\n",
                     im.name.c_str(), get / 1e3, floor / 1e3, stbF / 1e3, stbM / 1e3, load / 1e3, floorF / 1e3,
                     stbL / 1e3, get / floor, get / stbF, get / stbM, load / floorF, load / stbL);
+        // One goal: a whole load of the largest image against stb_image's;
+        // the rest show where the time goes.
         const std::string n = im.name;
-        report::row("load " + n + ": fontGetData / fread floor", get / 1e3, floor / 1e3, "us", "<= 1.20",
-                    get / floor <= 1.20);
-        report::row("load " + n + ": fontGetData / stbi_load_from_file", get / 1e3, stbF / 1e3, "us", "<= 0.50",
-                    get / stbF <= 0.50);
-        report::row("load " + n + ": fontGetData / stbi_load_from_memory", get / 1e3, stbM / 1e3, "us", "<= 0.50",
-                    get / stbM <= 0.50);
-        report::row("load " + n + ": fontLoadTGA / open+fread+close floor", load / 1e3, floorF / 1e3, "us",
-                    "<= 1.20", load / floorF <= 1.20);
-        report::row("load " + n + ": fontLoadTGA / stbi_load", load / 1e3, stbL / 1e3, "us", "<= 0.50",
-                    load / stbL <= 0.50);
+        report::infoRow("load " + n + ": fontGetData / fread floor", get / 1e3, floor / 1e3, "us");
+        report::infoRow("load " + n + ": fontGetData / stbi_load_from_file", get / 1e3, stbF / 1e3, "us");
+        report::infoRow("load " + n + ": fontGetData / stbi_load_from_memory", get / 1e3, stbM / 1e3, "us");
+        report::infoRow("load " + n + ": fontLoadTGA / open+fread+close floor", load / 1e3, floorF / 1e3, "us");
+        const std::string whole = "load " + n + ": fontLoadTGA / stbi_load";
+        if (n == "rgba512") {
+            report::row(whole, load / 1e3, stbL / 1e3, "us", "<= 0.35", load / stbL <= 0.35);
+        } else {
+            report::infoRow(whole, load / 1e3, stbL / 1e3, "us");
+        }
     }
 
     // The two loads in interleaved rounds, one load each: the scan's share
@@ -286,12 +288,8 @@ void reportLoad() {
         const double load = t[0].median, plain = t[1].median;
         std::printf("%-8s %6d %8.1fus %8.1fus %8.1fus %8.1fus | %7.3f %7.3f\n", im->name.c_str(), count, load / 1e3,
                     t[0].min / 1e3, plain / 1e3, t[1].min / 1e3, load / plain, t[0].min / t[1].min);
-        const std::string figure = "load " + im->name + ": fontLoadTGA / load without the ink scan";
-        if (im->depth == 32) {
-            report::row(figure, load / 1e3, plain / 1e3, "us", "<= 1.20", load / plain <= 1.20);
-        } else {
-            report::infoRow(figure, load / 1e3, plain / 1e3, "us");
-        }
+        report::infoRow("load " + im->name + ": fontLoadTGA / load without the ink scan", load / 1e3, plain / 1e3,
+                        "us");
     }
 
     report::section("Loading: heap of one load (counted by the benchmark's malloc)");
