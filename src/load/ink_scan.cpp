@@ -40,15 +40,15 @@ void maxInto(unsigned char *acc, const unsigned char *p, size_t n) {
 // 4-byte pixels: each sixteen bytes are loaded once, their maxima kept as
 // they are (the alpha lane does not move), and stored back exchanged.
 void maxIntoAndSwap4(unsigned char *acc, unsigned char *p, size_t pixels) {
-    using Words4 = uint32_t __attribute__((vector_size(16)));
     const size_t n = 4 * pixels;
     size_t i = 0;
-    for (; n - i >= 16; i += 16) {
+    for (; kLittleEndian && n - i >= 16; i += 16) {
         const Bytes16 a = load16(acc + i), b = load16(p + i);
         const Bytes16 m = a > b ? a : b;
         std::memcpy(acc + i, &m, sizeof m);
-        Words4 w = reinterpret_cast<const Words4 &>(b);
-        w = (w & 0xFF00FF00u) | ((w >> 16) & 0xFFu) | ((w & 0xFFu) << 16);
+        Words4 w;
+        std::memcpy(&w, &b, sizeof w);
+        w = swappedRedBlue(w);
         std::memcpy(p + i, &w, sizeof w);
     }
     maxInto(acc + i, p + i, n - i);
