@@ -9,6 +9,8 @@ namespace gridfont {
 namespace {
 
 using GetVertexAttribiv = void (*)(GLuint, GLenum, GLint *);
+GetVertexAttribiv g_getVertexAttribiv = nullptr;
+ClientActiveTextureFn g_clientActiveTexture = nullptr;
 
 GLint getInt(GLenum pname) {
     GLint v = 0;
@@ -24,7 +26,7 @@ bool arraysAreOurs(const GLVersion &v, ClientActiveTextureFn clientActive) {
     if (v.atLeast(3, 0) && getInt(GL_VERTEX_ARRAY_BINDING) != 0) return false;
     if (v.atLeast(1, 3) && clientActive == nullptr) return false;
     if (v.atLeast(2, 0)) {
-        const auto getAttrib = hostEntryPoint<GetVertexAttribiv>("glGetVertexAttribiv");
+        const auto getAttrib = cachedEntryPoint(g_getVertexAttribiv, "glGetVertexAttribiv");
         if (getAttrib == nullptr) return false;
         const GLint attribs = getInt(GL_MAX_VERTEX_ATTRIBS);
         for (GLint i = 0; i < attribs; ++i) {
@@ -87,7 +89,7 @@ void startBatchPass(BatchState &b) {
     b.knowCurrent = true;
     const GLVersion v = glVersion();
     b.clientActiveTexture =
-        v.atLeast(1, 3) ? hostEntryPoint<ClientActiveTextureFn>("glClientActiveTexture") : nullptr;
+        v.atLeast(1, 3) ? cachedEntryPoint(g_clientActiveTexture, "glClientActiveTexture") : nullptr;
     b.arrays = arraysAreOurs(v, b.clientActiveTexture);
     b.cutAllowed = clearQuadsChangeNothing(v);
     beginTextPass(viewport);

@@ -29,6 +29,15 @@ F hostEntryPoint(const char *name) {
     return f;
 }
 
+// The same, looked up once it has been found: `slot` keeps it (a lookup
+// that finds nothing is tried again next time, as a host may load its GL
+// later).
+template <class F>
+F cachedEntryPoint(F &slot, const char *name) {
+    if (slot == nullptr) slot = hostEntryPoint<F>(name);
+    return slot;
+}
+
 }  // namespace gridfont
 
 #endif
