@@ -542,6 +542,37 @@ void measureFrameSplit(const std::string &driver, double seconds) {
                     t[2].median / 1e3, "us");
 }
 
+// The cost of sampling the cell mipmaps: W1 batched (16-px glyphs from
+// 32-texel cells) with the default font's texture made LINEAR and the same
+// image made MIPMAP, in interleaved rounds. Only a rasteriser shows it.
+void measureFilters(const std::string &driver, double seconds) {
+    const Workload &w = workloads().front();
+    const GLuint linear = font.texture;
+    fontFilter(GRIDFONT_FILTER_MIPMAP);
+    if (fontLoad(GRIDFONT_BENCH_DEFAULT_FONT) != GRIDFONT_OK) throw std::runtime_error("MIPMAP load failed");
+    fontFilter(GRIDFONT_FILTER_LINEAR);
+    const GLuint mipmapped = font.texture;
+    auto frame = [&w](GLuint texture) {
+        return rounds::Contender{[&w, texture] {
+                                     font.texture = texture;
+                                     drawBatched(w);
+                                     glFinish();
+                                 },
+                                 nullptr};
+    };
+    const std::vector<rounds::Contender> frames{frame(linear), frame(mipmapped)};
+    const int count = rounds::countFor(frames, seconds, 31, 2001);
+    const std::vector<rounds::Times> t = rounds::run(frames, count);
+    font.texture = linear;
+    glDeleteTextures(1, &mipmapped);
+    report::section(("Real GL, " + driver + ": W1 batched with the default font LINEAR and MIPMAP, " +
+                     std::to_string(count) + " rounds; us per frame").c_str());
+    std::printf("%-10s %8s %8s\n%-10s %8.1f %8.1f\n%-10s %8.1f %8.1f\n", "", "median", "min", "LINEAR",
+                t[0].median / 1e3, t[0].min / 1e3, "MIPMAP", t[1].median / 1e3, t[1].min / 1e3);
+    report::row("GL " + driver + " W1 batched: MIPMAP / LINEAR, per frame", t[1].median / 1e3, t[0].median / 1e3, "us",
+                "<= 1.05", t[1].median <= 1.05 * t[0].median);
+}
+
 void reportScreen(const std::string &driver) {
     if (!report::ran("gl/screen/fontDrawString")) return;
     const double a = report::ns("gl/screen/fontDrawString"), b = report::ns("gl/screen/stb_easy_font");
@@ -630,6 +661,7 @@ int main(int argc, char **argv) {
         if (!report::runBenchmarks(argc, argv)) return 1;
         measureWorkloads(driver, noop, 2.0);
         measureFrameSplit(driver, 1.0);
+        if (!noop) measureFilters(driver, 1.0);
         reportScreen(driver);
         report::printSummary(("Summary: real GL (Mesa " + driver + ")").c_str());
     } catch (const std::exception &e) {

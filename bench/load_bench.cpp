@@ -292,6 +292,38 @@ void reportLoad() {
                         "us");
     }
 
+    // The default font as it is made, with its metrics block; the same
+    // pixels without the block ("font8": the spacing of text without
+    // metrics is read from the image, band by band); and the default font
+    // again with the cell mipmaps built (the do-nothing GL answers no
+    // version: the chain runs to 1 x 1, as for GL 1.1).
+    report::section("Loading: the metrics block and the filters, fontLoadTGA of the default font in interleaved rounds");
+    {
+        const std::string made = GRIDFONT_BENCH_DEFAULT_FONT, plain = tgafiles::fonts(made).back().path;
+        auto load = [](const std::string &path, int filter) {
+            return rounds::Contender{[path, filter] {
+                                         fontFilter(filter);
+                                         if (fontLoadTGA(path.c_str(), 1) != GRIDFONT_OK)
+                                             throw std::runtime_error("fontLoadTGA failed");
+                                         fontFilter(GRIDFONT_FILTER_LINEAR);
+                                     },
+                                     nullptr};
+        };
+        const std::vector<rounds::Contender> loads{load(made, GRIDFONT_FILTER_LINEAR), load(plain, GRIDFONT_FILTER_LINEAR),
+                                                   load(made, GRIDFONT_FILTER_MIPMAP)};
+        const int count = rounds::countFor(loads, 0.5, 101, 2001);
+        const std::vector<rounds::Times> t = rounds::run(loads, count);
+        std::printf("%-34s %10s %10s   (%d rounds)\n", "", "median", "min", count);
+        const char *what[] = {"with metrics, LINEAR", "without metrics (font8), LINEAR", "with metrics, MIPMAP"};
+        for (int k = 0; k < 3; ++k)
+            std::printf("%-34s %8.1fus %8.1fus\n", what[k], t[static_cast<size_t>(k)].median / 1e3,
+                        t[static_cast<size_t>(k)].min / 1e3);
+        report::row("load default font: with metrics / without", t[0].median / 1e3, t[1].median / 1e3, "us", "<= 1.10",
+                    t[0].median <= 1.10 * t[1].median);
+        report::row("load default font: MIPMAP / LINEAR", t[2].median / 1e3, t[0].median / 1e3, "us", "<= 2.50",
+                    t[2].median <= 2.50 * t[0].median);
+    }
+
     report::section("Loading: heap of one load (counted by the benchmark's malloc)");
     for (const Image &im : tgafiles::all()) {
         const size_t buffer = im.pixelBytes();
