@@ -196,6 +196,28 @@ GRIDFONT_API float fontKerningPair(int left, int right);
 GRIDFONT_API void fontFilter(int mode);
 
 /*
+ * Faces: several fonts in one program, switched without loading them again.
+ * fontFaceKeep keeps the font in use -- its texture name, grid, cellU,
+ * cellV, tPoints and texFormat, and what the library knows of it (ink,
+ * metrics, kerning, image kind, its spacing templates) -- and returns a
+ * handle (a positive number), or 0 when there is no font (font.texture 0),
+ * 32 faces are kept already or there is no memory for it (a face takes
+ * about 115 KB of heap, taken here and given back by fontFaceForget).
+ * fontFaceUse makes a kept face the font in use: it writes exactly those
+ * fields of `font`, tPoints and texFormat, and returns 1; for a handle not
+ * kept it returns 0 and changes nothing. No GL call: the next draw binds
+ * its texture, also between the strings of a batch. fontFaceForget forgets
+ * a face; its texture stays yours, as a loaded font's does (delete it with
+ * glDeleteTextures when no face or font uses it), and if it is the font in
+ * use it stays in use. The style and the settings are untouched by all
+ * three. A load replaces the font in use, never a kept face; a failed load
+ * changes neither.
+ */
+GRIDFONT_API int fontFaceKeep(void);
+GRIDFONT_API int fontFaceUse(int face);
+GRIDFONT_API void fontFaceForget(int face);
+
+/*
  * Text encoding: how the bytes of the formatted text become font codes. A
  * setting like the spacing mode: it persists across drawing calls,
  * fontReset and loads. An unknown value is ignored.

@@ -17,7 +17,7 @@ void fontFilter(int mode) {
     lib.settings.filter = mode;
     // The font's texture at once, where it can be: MIPMAP needs the levels
     // a load builds.
-    const bool levels = lib.fontData.texture == font.texture && lib.fontData.mipLevels > 0;
+    const bool levels = gridfont::fontData().texture == font.texture && gridfont::fontData().mipLevels > 0;
     if (font.texture == 0 || (mode == GRIDFONT_FILTER_MIPMAP && !levels) || !gridfont::glContextCurrent()) return;
     gridfont::beforeDirectGL();
     GLint bound = 0;

@@ -128,7 +128,7 @@ struct QueueSink {
 
 template <bool kField>
 void queueString(BatchState &b, const char *text, const LayoutParams &L, bool cut) {
-    QueueSink<kField> sink{b, b.queue, *L.spacing, font.cellV, cut, library().fontData.field};
+    QueueSink<kField> sink{b, b.queue, *L.spacing, font.cellV, cut, fontData().field};
     layoutText(text, L, sink);
     sink.finish();
 }
@@ -156,7 +156,7 @@ void batchString(const char *text, int x, int y) {
         b.knowTexture = true;
     }
     FieldPass &field = library().field;
-    if (library().fontData.field.on != field.active) {
+    if (fontData().field.on != field.active) {
         drawQueued(b);
         if (field.active) {
             endField(field);
@@ -189,7 +189,7 @@ void batchString(const char *text, int x, int y) {
     q.openString(b.effective, box.valid(), font.foreColor, oneColor(font), b.viewport[0], b.viewport[1],
                  L.spacing->maxWidth, L.size, font.shadow ? kShadowOffset : 0);
     noteReach(q, font, L.spacing->slant(font.italics));
-    const FontInk &ink = library().fontData.ink;
+    const FontInk &ink = fontData().ink;
     const bool cut = b.cutAllowed && ink.cellWidth > 0 && !ink.opaqueBackground;
     if (library().field.active) {
         queueString<true>(b, text, L, cut);

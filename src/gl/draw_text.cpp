@@ -46,7 +46,7 @@ struct FieldSink {
 void drawLayout(const char *text, const LayoutParams &L) {
     Library &lib = library();
     if (lib.field.active) {
-        FieldSink sink{*L.spacing, font.cellV, lib.fontData.field, lib.field};
+        FieldSink sink{*L.spacing, font.cellV, fontData().field, lib.field};
         layoutText(text, L, sink);
         return;
     }

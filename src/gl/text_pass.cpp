@@ -56,7 +56,7 @@ void beginTextPass(const GLint viewport[4]) {
     glPushMatrix();
     glLoadIdentity();
     glBindTexture(GL_TEXTURE_2D, font.texture);
-    if (library().fontData.field.on) beginField(library().field);
+    if (fontData().field.on) beginField(library().field);
 }
 
 void endTextPass() {

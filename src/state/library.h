@@ -86,6 +86,15 @@ struct SpacingCache {
     Spacing spacing;
 };
 
+// A font as the library knows it, and its templates: the loaded font's, or
+// a kept face's (each keeps its own, so that switching faces costs no
+// rebuild).
+struct FontSlot {
+    FontData data;
+    unsigned generation = 0;  // moves on with every change of data
+    SpacingCache spacing;
+};
+
 using ClientActiveTextureFn = void (*)(unsigned);
 
 // Between fontBeginBatch and fontEndBatch.
@@ -115,22 +124,23 @@ struct BatchState {
 struct Library {
     Settings settings;
     LineStyle line;
-    FontData fontData;        // of the loaded font
-    unsigned generation = 0;  // moves on with every change of fontData
-    SpacingCache spacing;
-    SavedModes setModes;      // fontSetModes'
-    SavedModes textPass;      // a drawing call's or a batch's
-    FieldPass field;          // ... and what it changes for a distance field
+    FontSlot loaded;              // what the last load made
+    FontSlot *current = &loaded;  // the font in use: the loaded one or a kept face's
+    SavedModes setModes;          // fontSetModes'
+    SavedModes textPass;          // a drawing call's or a batch's
+    FieldPass field;              // ... and what it changes for a distance field
     BatchState batch;
 };
 
 Library &library();
+// What the library knows of the font in use.
+inline const FontData &fontData() { return library().current->data; }
 
 // The templates for the font, mode and size in `font` now.
 const Spacing &currentSpacing();
 // The layout of a call at (x, y) under the style and settings now.
 LayoutParams layoutParams(int x, int y, bool hasLimit, int limit);
-// A load's font data becomes the font's.
+// A load's font data becomes the loaded font's, and that the font in use.
 void setFontData(const FontData &data);
 
 }  // namespace gridfont
