@@ -18,7 +18,7 @@ using gridfont::FontFile;
 // fontLoad and fontLoadEx: the image first, then a texture name, then the
 // upload; the font record is written last, and only on success.
 int loadFont(const char *path, int rows, int cols) {
-    FontFile file;
+    FontFile file{};  // every array zero, kept or not
     const int read = gridfont::readFontFile(path, rows, cols, file);
     if (read != GRIDFONT_OK) return read;
 
@@ -55,7 +55,7 @@ int fontLoadEx(const char *path, int rows, int cols) {
 
 // The cells are those of the grid in `font` now.
 int fontLoadTGA(const char *path, unsigned int texName) {
-    FontFile file;
+    FontFile file{};  // every array zero, kept or not
     const int read = gridfont::readFontFile(path, font.gridRows, font.gridCols, file);
     if (read != GRIDFONT_OK) return read;
     gridfont::beforeDirectGL();

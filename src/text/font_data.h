@@ -83,11 +83,14 @@ struct FontMetrics {
 };
 
 // The face's pair kerning, sorted by left then right code: the pairs of
-// left code c are [firstOf[c], firstOf[c + 1]).
+// left code c are [firstOf[c], firstOf[c + 1]), and bit r of pairsOf[c]
+// says whether (c, r) is one of them (most pairs are not: the bit answers
+// them at once).
 constexpr int kMaxKerningPairs = 8192;
 struct FontKerning {
     int count = 0;
     uint16_t firstOf[kGlyphs + 1];
+    uint32_t pairsOf[kGlyphs][kGlyphs / 32];
     uint8_t right[kMaxKerningPairs];
     int16_t value[kMaxKerningPairs];  // 1/64 texel
 };
