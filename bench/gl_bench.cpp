@@ -573,6 +573,51 @@ void measureFilters(const std::string &driver, double seconds) {
                 "<= 1.05", t[1].median <= 1.05 * t[0].median);
 }
 
+// W3's 200 labels batched, in one face or alternating between two kept
+// faces (the default font loaded twice): each switch of texture ends a draw.
+void measureFaces(const std::string &driver, bool noop, double seconds) {
+    const Workload &w = workloads()[2];
+    const GLuint firstTexture = font.texture;
+    const int first = fontFaceKeep();
+    if (fontLoad(GRIDFONT_BENCH_DEFAULT_FONT) != GRIDFONT_OK) throw std::runtime_error("second load failed");
+    const GLuint secondTexture = font.texture;
+    const int second = fontFaceKeep();
+    if (first <= 0 || second <= 0) throw std::runtime_error("fontFaceKeep failed");
+    auto frame = [&w, first, second](bool alternate) {
+        return rounds::Contender{[&w, first, second, alternate] {
+                                     fontFaceUse(first);
+                                     fontBeginBatch();
+                                     for (size_t i = 0; i < w.strings.size(); ++i) {
+                                         const String &s = w.strings[i];
+                                         if (alternate) fontFaceUse(i % 2 ? second : first);
+                                         fontSize(kSize);
+                                         fontDrawString(s.x, s.y, "%s", s.text.c_str());
+                                     }
+                                     fontEndBatch();
+                                     glFinish();
+                                 },
+                                 nullptr};
+    };
+    const std::vector<rounds::Contender> frames{frame(false), frame(true)};
+    const int count = rounds::countFor(frames, seconds, 31, 2001);
+    const std::vector<rounds::Times> t = rounds::run(frames, count);
+    fontFaceUse(first);
+    fontFaceForget(first);
+    fontFaceForget(second);
+    glDeleteTextures(1, &secondTexture);
+    font.texture = firstTexture;
+    report::section(("Real GL, " + driver + ": W3 batched, one face or two alternating, " + std::to_string(count) +
+                     " rounds; us per frame").c_str());
+    std::printf("%-16s %8s %8s\n%-16s %8.1f %8.1f\n%-16s %8.1f %8.1f\n", "", "median", "min", "one face",
+                t[0].median / 1e3, t[0].min / 1e3, "two alternating", t[1].median / 1e3, t[1].min / 1e3);
+    const std::string figure = "GL " + driver + " W3 batched: two faces alternating / one face, per frame";
+    if (noop) {
+        report::row(figure, t[1].median / 1e3, t[0].median / 1e3, "us", "<= 1.30", t[1].median <= 1.30 * t[0].median);
+    } else {
+        report::infoRow(figure, t[1].median / 1e3, t[0].median / 1e3, "us");
+    }
+}
+
 void reportScreen(const std::string &driver) {
     if (!report::ran("gl/screen/fontDrawString")) return;
     const double a = report::ns("gl/screen/fontDrawString"), b = report::ns("gl/screen/stb_easy_font");
@@ -662,6 +707,7 @@ int main(int argc, char **argv) {
         measureWorkloads(driver, noop, 2.0);
         measureFrameSplit(driver, 1.0);
         if (!noop) measureFilters(driver, 1.0);
+        measureFaces(driver, noop, 1.0);
         reportScreen(driver);
         report::printSummary(("Summary: real GL (Mesa " + driver + ")").c_str());
     } catch (const std::exception &e) {

@@ -149,19 +149,22 @@ void beginBatch() {
 void batchString(const char *text, int x, int y) {
     BatchState &b = library().batch;
     if (!b.started) startBatchPass(b);
-    if (!b.knowTexture || font.texture != b.texture) {
-        drawQueued(b);
-        glBindTexture(GL_TEXTURE_2D, font.texture);
-        b.texture = font.texture;
-        b.knowTexture = true;
-    }
+    b.lastTexture = font.texture;
     FieldPass &field = library().field;
-    if (fontData().field.on != field.active) {
-        drawQueued(b);
-        if (field.active) {
-            endField(field);
-        } else {
-            beginField(field);
+    const bool isField = fontData().field.on;
+    if (!b.arrays) {
+        // Immediate mode: each string's texture and field state as it draws.
+        if (!b.knowTexture || font.texture != b.texture) {
+            glBindTexture(GL_TEXTURE_2D, font.texture);
+            b.texture = font.texture;
+            b.knowTexture = true;
+        }
+        if (isField != field.active) {
+            if (field.active) {
+                endField(field);
+            } else {
+                beginField(field);
+            }
         }
     }
     const LayoutParams L = layoutParams(x, y, true, b.viewport[2]);
@@ -187,11 +190,11 @@ void batchString(const char *text, int x, int y) {
     // The host's state says whether quads may be cut, the font whether its
     // background is transparent (only then does a cut change nothing).
     q.openString(b.effective, box.valid(), font.foreColor, oneColor(font), b.viewport[0], b.viewport[1],
-                 L.spacing->maxWidth, L.size, font.shadow ? kShadowOffset : 0);
+                 L.spacing->maxWidth, L.size, font.shadow ? kShadowOffset : 0, font.texture, isField);
     noteReach(q, font, L.spacing->slant(font.italics));
     const FontInk &ink = fontData().ink;
     const bool cut = b.cutAllowed && ink.cellWidth > 0 && !ink.opaqueBackground;
-    if (library().field.active) {
+    if (isField) {
         queueString<true>(b, text, L, cut);
     } else {
         queueString<false>(b, text, L, cut);
@@ -203,6 +206,7 @@ void beforeDirectGL() {
     BatchState &b = library().batch;
     if (!b.open || !b.started) return;
     drawQueued(b);
+    bindLastTexture(b);
     if (b.stringsSince) setBox(b, b.effective);
     if (b.arrays && b.glyphsSince) restoreLastGlyph(b);
     b.stringsSince = b.glyphsSince = false;
@@ -215,6 +219,7 @@ void endBatch() {
     if (!b.open) return;
     if (b.started) {
         drawQueued(b);
+        bindLastTexture(b);
         if (b.arrays) {
             if (b.stringsSince) setBox(b, b.effective);
             if (b.glyphsSince) restoreLastGlyph(b);

@@ -4,6 +4,7 @@
 #include "gl/gl_api.h"
 #include "gl/gl_version.h"
 #include "gl/text_pass.h"
+#include "text/batch_order.h"
 
 namespace gridfont {
 namespace {
@@ -93,7 +94,7 @@ void startBatchPass(BatchState &b) {
     b.arrays = arraysAreOurs(v, b.clientActiveTexture);
     b.cutAllowed = clearQuadsChangeNothing(v);
     beginTextPass(viewport);
-    b.texture = font.texture;
+    b.texture = b.lastTexture = font.texture;
     b.knowTexture = true;
     if (b.arrays) setUpArrays(v, b);
     b.colorArray = false;
@@ -109,24 +110,59 @@ void setBox(BatchState &b, const Box &box) {
     b.knowCurrent = true;
 }
 
+namespace {
+
+// The run's texture bound and its kind of font set up.
+void useFontOf(BatchState &b, const Run &r) {
+    if (!b.knowTexture || b.texture != r.texture) {
+        glBindTexture(GL_TEXTURE_2D, r.texture);
+        b.texture = r.texture;
+        b.knowTexture = true;
+    }
+    FieldPass &field = library().field;
+    if (r.field != field.active) {
+        if (field.active) {
+            endField(field);
+        } else {
+            beginField(field);
+        }
+    }
+}
+
+void drawRun(BatchState &b, const Run &r) {
+    setBox(b, r.box);
+    if (r.uniform) {
+        if (b.colorArray) glDisableClientState(GL_COLOR_ARRAY);
+        b.colorArray = false;
+        glColor4fv(r.color);
+    } else if (!b.colorArray) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        b.colorArray = true;
+    }
+    FieldPass &field = library().field;
+    if (field.active) fieldQuad(field, r.fieldRef, r.fieldAlpha);
+    glDrawArrays(GL_QUADS, 4 * r.first, 4 * r.count);
+}
+
+}  // namespace
+
 void drawQueued(BatchState &b) {
     BatchQueue &q = b.queue;
-    FieldPass &field = library().field;
+    uint8_t order[kQueueRuns];
+    orderRuns(q, order);
     for (int i = 0; i < q.runs(); ++i) {
-        const Run &r = q.run(i);
-        setBox(b, r.box);
-        if (r.uniform) {
-            if (b.colorArray) glDisableClientState(GL_COLOR_ARRAY);
-            b.colorArray = false;
-            glColor4fv(r.color);
-        } else if (!b.colorArray) {
-            glEnableClientState(GL_COLOR_ARRAY);
-            b.colorArray = true;
-        }
-        if (field.active) fieldQuad(field, r.fieldRef, r.fieldAlpha);
-        glDrawArrays(GL_QUADS, 4 * r.first, 4 * r.count);
+        const Run &r = q.run(order[i]);
+        useFontOf(b, r);
+        drawRun(b, r);
     }
     q.clear();
+}
+
+void bindLastTexture(BatchState &b) {
+    if (b.knowTexture && b.texture == b.lastTexture) return;
+    glBindTexture(GL_TEXTURE_2D, b.lastTexture);
+    b.texture = b.lastTexture;
+    b.knowTexture = true;
 }
 
 void restoreLastGlyph(const BatchState &b) {

@@ -108,6 +108,7 @@ struct BatchState {
     int32_t viewport[4] = {0, 0, 0, 0};
     uint32_t texture = 0;       // bound now, if knowTexture
     bool knowTexture = false;
+    uint32_t lastTexture = 0;   // the last string's, which the calls unbatched would leave bound
     bool knowCurrent = false;   // `current` is the box GL has now
     Box current{0, 0, 0, 0};
     Box effective{0, 0, 0, 0};  // the box the same calls unbatched would have left in force

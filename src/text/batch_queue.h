@@ -40,6 +40,8 @@ struct Run {
     // quads; 0 for coverage fonts.
     float fieldRef;
     float fieldAlpha;
+    uint32_t texture;  // the font's
+    bool field;        // a distance field
 };
 
 class BatchQueue {
@@ -61,13 +63,14 @@ public:
         open_.first = 0;
     }
 
-    // A string starts: its scissor box (and whether GL takes it), and its
-    // colour while it has one. The box is in window pixels, the quads in pixels of the viewport
+    // A string starts: its scissor box (and whether GL takes it), its
+    // colour while it has one, and its font's texture and kind. The box is in window pixels, the quads in pixels of the viewport
     // at (originX, originY). Its glyphs' cells are at most `width` x
     // `height` pixels, and its quads reach `overhangTop` above them (the
     // shadow).
     void openString(const Box &box, bool boxValid, const Color4f &color, bool uniform, int originX,
-                    int originY, int width, int height, int overhangTop);
+                    int originY, int width, int height, int overhangTop, uint32_t texture = 0,
+                    bool field = false);
     // The string's colour becomes `color` (markup): quads queued so far
     // keep theirs.
     void recolor(const Color4f &color);
@@ -122,6 +125,8 @@ private:
         int reachLeft, reachRight, reachTop;
         int originX, originY;
         float fieldRef, fieldAlpha;
+        uint32_t texture;
+        bool field;
     };
 
     void fillColor(int first, int count, const float *c);
