@@ -9,6 +9,7 @@
 
 #include "demo_options.h"
 #include "font_path.h"
+#include "framebuffer.h"
 #include "gridfont.h"
 #include "headless_gl.h"
 #include "overlay.h"
@@ -47,22 +48,6 @@ constexpr Cube kAfter[] = {
     {2.3f, 0.0f, -1.8f, 1.0f, 45.0f, 1.0f, 0.55f, 0.1f},
     {0.3f, -0.7f, 1.8f, 0.3f, 10.0f, 0.75f, 0.35f, 0.9f},
 };
-
-std::vector<std::uint8_t> readPicture(int width, int height) {
-    const std::size_t stride = static_cast<std::size_t>(width) * 3;
-    std::vector<std::uint8_t> bottomUp(stride * static_cast<std::size_t>(height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    // GL's first row is the bottom one; PNG's is the top one.
-    std::vector<std::uint8_t> topDown(bottomUp.size());
-    for (int y = 0; y < height; ++y) {
-        const std::size_t from = static_cast<std::size_t>(height - 1 - y) * stride;
-        std::copy(bottomUp.begin() + static_cast<std::ptrdiff_t>(from),
-                  bottomUp.begin() + static_cast<std::ptrdiff_t>(from + stride),
-                  topDown.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride));
-    }
-    return topDown;
-}
 
 }  // namespace
 
@@ -111,9 +96,9 @@ int main(int argc, char **argv) {
         return fail(std::string("GL reported error ") + code + " while drawing");
     }
 
-    const std::vector<std::uint8_t> picture = readPicture(o.width, o.height);
+    const std::vector<std::uint8_t> picture = gridfont_common::readFramebufferRgb(o.width, o.height);
     std::string error;
-    if (!writePng(o.outputPath, o.width, o.height, picture, error)) return fail(error);
+    if (!gridfont_common::writePng(o.outputPath, o.width, o.height, picture, error)) return fail(error);
 
     if (o.probe) {
         // One line per probe: picture pixels, origin top-left.
