@@ -2,7 +2,6 @@
 // the demo says it drew it, and the 3-D scene drawn after the text still
 // lit and depth-tested; failures exit non-zero with a message.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <map>
@@ -10,43 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "png_reader.h"
 #include "process.h"
 #include "temp_dir.h"
 
 namespace {
 
 using tooltest::Outcome;
+using tooltest::Picture;
+using tooltest::readPng;
 using gridfont_support::TempDir;
 
 const std::string kDemo = GRIDFONT_DEMO_EXE;
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
-    struct Pixel {
-        int r, g, b;
-    };
-    Pixel at(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                               static_cast<std::size_t>(x)) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-bool readPng(const std::string &path, Picture &out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    return true;
-}
 
 struct Probes {
     int textX = 0, textY = 0, textW = 0, textH = 0, textR = 0, textG = 0, textB = 0;
