@@ -85,7 +85,7 @@ int main(int argc, char **argv) {
     drawFloor();
     for (const Cube &c : kBefore) drawCube(c);
 
-    const TextProbe probe = drawOverlay(o.width, o.height);
+    const OverlayLayout overlay = drawOverlay(o.width, o.height, !o.noText);
 
     for (const Cube &c : kAfter) drawCube(c);
     glFinish();
@@ -101,9 +101,11 @@ int main(int argc, char **argv) {
     if (!gridfont_common::writePng(o.outputPath, o.width, o.height, picture, error)) return fail(error);
 
     if (o.probe) {
-        // One line per probe: picture pixels, origin top-left.
-        std::printf("text %s %d %d %d %d %d %d %d\n", probe.text, probe.x, probe.y, probe.width, probe.height,
-                    probe.r, probe.g, probe.b);
+        // One line per box or point: picture pixels, origin top-left.
+        for (const DrawnBox &b : overlay.text)
+            std::printf("text %s %d %d %d %d\n", b.name.c_str(), b.x, b.y, b.width, b.height);
+        for (const DrawnBox &b : overlay.panels)
+            std::printf("panel %s %d %d %d %d\n", b.name.c_str(), b.x, b.y, b.width, b.height);
         const Point2 front = faceCentre(kBefore[2], 0, 1, 0, o.height);
         const Point2 lit = faceCentre(kAfter[0], -1, 0, 0, o.height);
         const Point2 shaded = faceCentre(kAfter[0], 0, 0, 1, o.height);
