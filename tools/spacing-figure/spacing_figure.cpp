@@ -139,17 +139,22 @@ std::string drawSpacingFigure(const FigureInput &input, Figure &figure) {
     std::snprintf(emText, sizeof emText, "%.1f", static_cast<double>(em) / 64.0);
 
     // The row without the metrics block from the cut copy first, then the
-    // others and the labels with the whole font.
+    // others and the labels with the whole font. The paragraphs keep the
+    // default filter, as a reader's text of that size would; the labels,
+    // smaller than the cells, take the mipmaps the whole font's load builds.
     figure.rows.assign(kRowCount, RowBox{});
     fontTextEncoding(GRIDFONT_TEXT_UTF8_LATIN1);
     for (const bool whole : {false, true}) {
         const std::string &path = whole ? input.fontPath : plain.path();
+        fontFilter(whole ? GRIDFONT_FILTER_MIPMAP : GRIDFONT_FILTER_LINEAR);
         if (const int loaded = fontLoad(path.c_str()); loaded != GRIDFONT_OK)
             return "cannot load '" + path + "': fontLoad returned " + std::to_string(loaded);
+        fontFilter(GRIDFONT_FILTER_LINEAR);
         for (int r = 0; r < kRowCount; ++r)
             if (kRows[r].setter == (whole ? Setter::Gridfont : Setter::GridfontWithoutMetrics))
                 figure.rows[r] = drawGridfontRow(kRows[r], l, l.height - l.textTop(r), paragraph);
     }
+    fontFilter(GRIDFONT_FILTER_MIPMAP);
     for (int r = 0; r < kRowCount; ++r) {
         if (kRows[r].setter != Setter::Reference) continue;
         long widest = 0;
@@ -159,6 +164,7 @@ std::string drawSpacingFigure(const FigureInput &input, Figure &figure) {
     }
     for (int r = 0; r < kRowCount; ++r) drawLabel(kRows[r].label, figure.rows[r].width, emText, l, l.height - l.rowTop(r));
     fontSpacing(GRIDFONT_SPACING_CELL);
+    fontFilter(GRIDFONT_FILTER_LINEAR);
     glFinish();
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
         char code[16];
