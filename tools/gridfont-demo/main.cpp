@@ -75,6 +75,9 @@ int main(int argc, char **argv) {
     const gridfont_common::HeadlessGL &gl = *context;
     if (!gl.ok()) return fail(std::string("no headless GL context: ") + gl.error());
 
+    // Nearly all of the text is smaller than the font's cells: the load
+    // builds the cells' mipmaps for it (a setting, read by every load).
+    fontFilter(GRIDFONT_FILTER_MIPMAP);
     const int loaded = fontLoad(fontPath.c_str());
     if (loaded != GRIDFONT_OK) {
         return fail("cannot load font '" + fontPath + "': fontLoad returned " + std::to_string(loaded) + " (" +

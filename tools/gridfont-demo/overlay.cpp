@@ -127,23 +127,26 @@ OverlayLayout drawOverlay(int width, int height, bool withText) {
     static const Feature kFeatures[] = {
         {"feature-1", "Kerned", "proportional type: AVATAR, Toyota, WAVY"},
         {"feature-2", "Styled", "\\b+bold\\b-, \\i+italic\\i- and \\c(120 200 255)colour\\c(226 232 244) in one string"},
-        {"feature-3", "Polished", "shadows and vertical gradients"},
+        {"feature-3", "Polished", "shadows, gradients, cell mipmaps"},
         {"feature-4", "Fluent", "UTF-8 text: café, 21 °C, ½ price, naïve"},
         {"feature-5", "Polite", "puts back every GL state it touches"},
     };
     const int featureSize = page.px(18), lineStep = page.px(29), pad = page.px(16);
-    const int cardTop = page.px(140), cardW = page.px(430);
+    const int cardTop = page.px(140);
     const int featureCount = static_cast<int>(sizeof kFeatures / sizeof kFeatures[0]);
-    layout.panels.push_back(
-        drawPanel(page, "features", margin - pad / 2, cardTop, cardW, 2 * pad + featureCount * lineStep - page.px(9)));
-    int leadColumn = 0;
+    int leadColumn = 0, lineWidth = 0;
     fontSize(featureSize);
     for (const Feature &f : kFeatures) {
         int w = 0;
         fontMeasureString(&w, nullptr, "\\b+%s", f.lead);
         leadColumn = std::max(leadColumn, w);
+        fontMeasureString(&w, nullptr, "%s", f.line);
+        lineWidth = std::max(lineWidth, w);
     }
     leadColumn += page.px(14);
+    const int cardW = pad + leadColumn + lineWidth + pad;
+    layout.panels.push_back(
+        drawPanel(page, "features", margin - pad / 2, cardTop, cardW, 2 * pad + featureCount * lineStep - page.px(9)));
     for (int i = 0; i < featureCount; ++i) {
         const Feature &f = kFeatures[i];
         const int top = cardTop + pad + i * lineStep;
