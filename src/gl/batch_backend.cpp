@@ -1,5 +1,7 @@
 #include "gl/batch_backend.h"
 
+#include <cstring>
+
 #include "gl/field_pass.h"
 #include "gl/gl_api.h"
 #include "gl/gl_version.h"
@@ -12,6 +14,7 @@ namespace {
 using GetVertexAttribiv = void (*)(GLuint, GLenum, GLint *);
 GetVertexAttribiv g_getVertexAttribiv = nullptr;
 ClientActiveTextureFn g_clientActiveTexture = nullptr;
+MultiDrawArraysFn g_multiDrawArrays = nullptr;
 
 GLint getInt(GLenum pname) {
     GLint v = 0;
@@ -91,6 +94,7 @@ void startBatchPass(BatchState &b) {
     const GLVersion v = glVersion();
     b.clientActiveTexture =
         v.atLeast(1, 3) ? cachedEntryPoint(g_clientActiveTexture, "glClientActiveTexture") : nullptr;
+    b.multiDrawArrays = v.atLeast(1, 4) ? cachedEntryPoint(g_multiDrawArrays, "glMultiDrawArrays") : nullptr;
     b.arrays = arraysAreOurs(v, b.clientActiveTexture);
     b.cutAllowed = clearQuadsChangeNothing(v);
     beginTextPass(viewport);
@@ -129,19 +133,63 @@ void useFontOf(BatchState &b, const Run &r) {
     }
 }
 
-void drawRun(BatchState &b, const Run &r) {
-    setBox(b, r.box);
-    if (r.uniform) {
+void setColorState(BatchState &b, bool uniform, const float *color) {
+    if (uniform) {
         if (b.colorArray) glDisableClientState(GL_COLOR_ARRAY);
         b.colorArray = false;
-        glColor4fv(r.color);
+        glColor4fv(color);
     } else if (!b.colorArray) {
         glEnableClientState(GL_COLOR_ARRAY);
         b.colorArray = true;
     }
+}
+
+void drawRun(BatchState &b, const Run &r) {
+    setBox(b, r.box);
+    setColorState(b, r.uniform, r.color);
     FieldPass &field = library().field;
     if (field.active) fieldQuad(field, r.fieldRef, r.fieldAlpha);
     glDrawArrays(GL_QUADS, 4 * r.first, 4 * r.count);
+}
+
+bool drawnTogether(const Run &a, const Run &b) {
+    return a.shared && b.shared && a.texture == b.texture && a.field == b.field && a.fieldRef == b.fieldRef &&
+           a.fieldAlpha == b.fieldAlpha;
+}
+
+// Runs `order[from, to)` of one font, every one's quads inside its own box:
+// drawn under the box holding them all, in one call where the GL has
+// glMultiDrawArrays.
+void drawTogether(BatchState &b, BatchQueue &q, const uint8_t *order, int from, int to) {
+    const Run &lead = q.run(order[from]);
+    Box box = lead.box;
+    bool uniform = true;
+    for (int k = from + 1; k < to; ++k) {
+        const Run &r = q.run(order[k]);
+        box = unite(box, r.box);
+        uniform = uniform && r.uniform && std::memcmp(r.color, lead.color, sizeof lead.color) == 0;
+    }
+    uniform = uniform && lead.uniform;
+    if (!uniform) {
+        for (int k = from; k < to; ++k)
+            if (q.run(order[k]).uniform) q.fillRunColor(q.run(order[k]));
+    }
+    useFontOf(b, lead);
+    setBox(b, box);
+    setColorState(b, uniform, lead.color);
+    FieldPass &field = library().field;
+    if (field.active) fieldQuad(field, lead.fieldRef, lead.fieldAlpha);
+    if (b.multiDrawArrays != nullptr) {
+        GLint first[kQueueRuns];
+        GLsizei count[kQueueRuns];
+        for (int k = from; k < to; ++k) {
+            first[k - from] = 4 * q.run(order[k]).first;
+            count[k - from] = 4 * q.run(order[k]).count;
+        }
+        b.multiDrawArrays(GL_QUADS, first, count, to - from);
+    } else {
+        for (int k = from; k < to; ++k) glDrawArrays(GL_QUADS, 4 * q.run(order[k]).first, 4 * q.run(order[k]).count);
+    }
 }
 
 }  // namespace
@@ -149,11 +197,27 @@ void drawRun(BatchState &b, const Run &r) {
 void drawQueued(BatchState &b) {
     BatchQueue &q = b.queue;
     uint8_t order[kQueueRuns];
-    orderRuns(q, order);
-    for (int i = 0; i < q.runs(); ++i) {
-        const Run &r = q.run(order[i]);
-        useFontOf(b, r);
-        drawRun(b, r);
+    if (orderRuns(q, order) == 0) {
+        // One font, or one at a time: the queue's own order, whose runs
+        // share what they can already.
+        for (int i = 0; i < q.runs(); ++i) {
+            const Run &r = q.run(order[i]);
+            useFontOf(b, r);
+            drawRun(b, r);
+        }
+    } else {
+        // Runs of one font that the order brings together.
+        for (int i = 0; i < q.runs();) {
+            int j = i + 1;
+            while (j < q.runs() && drawnTogether(q.run(order[i]), q.run(order[j]))) ++j;
+            if (j - i == 1) {
+                useFontOf(b, q.run(order[i]));
+                drawRun(b, q.run(order[i]));
+            } else {
+                drawTogether(b, q, order, i, j);
+            }
+            i = j;
+        }
     }
     q.clear();
 }

@@ -96,6 +96,7 @@ struct FontSlot {
 };
 
 using ClientActiveTextureFn = void (*)(unsigned);
+using MultiDrawArraysFn = void (*)(unsigned, const int *, const int *, int);
 
 // Between fontBeginBatch and fontEndBatch.
 struct BatchState {
@@ -105,6 +106,7 @@ struct BatchState {
     bool cutAllowed = false;    // the GL state lets clear quads go and quads be cut
     bool colorArray = false;   // GL_COLOR_ARRAY enabled now
     ClientActiveTextureFn clientActiveTexture = nullptr;
+    MultiDrawArraysFn multiDrawArrays = nullptr;  // GL 1.4: runs of one font drawn with one call
     int32_t viewport[4] = {0, 0, 0, 0};
     uint32_t texture = 0;       // bound now, if knowTexture
     bool knowTexture = false;

@@ -7,7 +7,6 @@
 #include "base/int_math.h"
 
 namespace gridfont {
-namespace {
 
 Box unite(const Box &a, const Box &b) {
     const int64_t left = std::min(a.x, b.x);
@@ -16,6 +15,8 @@ Box unite(const Box &a, const Box &b) {
     const int64_t top = std::max(int64_t{a.y} + a.height, int64_t{b.y} + b.height);
     return {static_cast<int>(left), static_cast<int>(bottom), saturate(right - left), saturate(top - bottom)};
 }
+
+namespace {
 
 // Bit for bit, as the colors are sent.
 bool sameColor(const float *a, const float *b) { return std::memcmp(a, b, 4 * sizeof(float)) == 0; }

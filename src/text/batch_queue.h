@@ -44,6 +44,9 @@ struct Run {
     bool field;        // a distance field
 };
 
+// The smallest box holding both.
+Box unite(const Box &a, const Box &b);
+
 class BatchQueue {
 public:
     float position[kQueueVertices][2];
@@ -56,6 +59,9 @@ public:
     // Room for a glyph's quads, and for the run of a new string.
     bool roomForGlyph() const { return quads_ <= kQueueQuads - kQuadsPerGlyph; }
     bool roomForString() const { return runs_ < kQueueRuns; }
+    // A run about to be drawn together with runs of other colours: its
+    // colour into the array.
+    void fillRunColor(const Run &r) { fillColor(r.first, r.count, r.color); }
     // After the runs are drawn.
     void clear() {
         quads_ = 0;

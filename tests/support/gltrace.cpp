@@ -591,6 +591,12 @@ struct Entry<gl_entry::glPopClientAttrib> {
     }
 };
 
+// Recorded as the glDrawArrays calls it stands for.
+template <>
+struct Entry<gl_entry::glMultiDrawArrays> {
+    static void call(GLenum mode, const GLint *first, const GLsizei *count, GLsizei drawcount);
+};
+
 template <>
 struct Entry<gl_entry::glDrawArrays> {
     static void call(GLenum mode, GLint first, GLsizei count) {
@@ -617,6 +623,11 @@ struct Entry<gl_entry::glDrawArrays> {
         if (auto f = real<gl_entry::glDrawArrays>()) f(mode, first, count);
     }
 };
+
+void Entry<gl_entry::glMultiDrawArrays>::call(GLenum mode, const GLint *first, const GLsizei *count,
+                                              GLsizei drawcount) {
+    for (GLsizei i = 0; i < drawcount; ++i) Entry<gl_entry::glDrawArrays>::call(mode, first[i], count[i]);
+}
 
 // Queries with an array to fill: recorded with what they handed back.
 template <>

@@ -4,7 +4,7 @@
 // (fuzz/recording_gl.cpp) and the CPU benchmarks' do-nothing GL
 // (bench/support/null_gl.cpp).
 //
-// The last three are beyond GL 1.1: the library looks them up in the host
+// The last four are beyond GL 1.1: the library looks them up in the host
 // process by name (dlsym) when the context's version has them.
 //
 // GRIDFONT_GL_ENTRY_POINTS(X) expands X(result, name, (parameters),
@@ -81,7 +81,9 @@
     X(void, glGetVertexAttribiv, (GLuint index, GLenum pname, GLint *params), (index, pname, params), \
       (1))                                                                                            \
     X(void, glBlendColor, (GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha),              \
-      (red, green, blue, alpha), ())
+      (red, green, blue, alpha), ())                                                                  \
+    X(void, glMultiDrawArrays, (GLenum mode, const GLint *first, const GLsizei *count, GLsizei drawcount), \
+      (mode, first, count, drawcount), (0))
 // clang-format on
 
 // A parenthesised column without its parentheses: {GRIDFONT_GL_UNPACK enums}.
