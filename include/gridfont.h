@@ -202,7 +202,7 @@ GRIDFONT_API void fontFilter(int mode);
  * metrics, kerning, image kind, its spacing templates) -- and returns a
  * handle (a positive number), or 0 when there is no font (font.texture 0),
  * 32 faces are kept already or there is no memory for it (a face takes
- * about 115 KB of heap, taken here and given back by fontFaceForget).
+ * about 125 KB of heap, taken here and given back by fontFaceForget).
  * fontFaceUse makes a kept face the font in use: it writes exactly those
  * fields of `font`, tPoints and texFormat, and returns 1; for a handle not
  * kept it returns 0 and changes nothing. No GL call: the next draw binds
