@@ -357,8 +357,21 @@ void reportDraw() {
                                      [first] { fontFaceUse(first); }};
         };
         const std::string label = "Score: 42 / lvl";
+        // 200 labels of 8 characters on a 10 x 20 grid, batched.
+        auto batch = [first, second](bool alternate) {
+            return rounds::Contender{[first, second, alternate] {
+                                         fontBeginBatch();
+                                         for (int i = 0; i < 200; ++i) {
+                                             if (alternate) fontFaceUse(i % 2 ? second : first);
+                                             fontSize(16);
+                                             fontDrawString(128 * (i % 10), 700 - 36 * (i / 10), "lbl %04d", i);
+                                         }
+                                         fontEndBatch();
+                                     },
+                                     [first] { fontFaceUse(first); }};
+        };
         const std::vector<rounds::Contender> faces{calls(line, false), calls(line, true), calls(label, false),
-                                                   calls(label, true)};
+                                                   calls(label, true), batch(false), batch(true)};
         const int count = rounds::countFor(faces, 1.0, 101, 2001);
         const std::vector<rounds::Times> t = rounds::run(faces, count);
         fontFaceForget(first);
@@ -369,14 +382,16 @@ void reportDraw() {
                         "rounds; us");
         std::printf("%d rounds                     median      min\n", count);
         const char *what[] = {"80-character line, one face", "80-character line, two", "16-glyph label, one face",
-                              "16-glyph label, two"};
-        for (int k = 0; k < 4; ++k)
+                              "16-glyph label, two",         "batch of 200 labels, one face", "batch, two"};
+        for (int k = 0; k < 6; ++k)
             std::printf("  %-28s %8.2f %8.2f\n", what[k], t[static_cast<size_t>(k)].median / 1e3,
                         t[static_cast<size_t>(k)].min / 1e3);
         report::row("faces: fontFaceUse + a line / the line alone", t[1].median / 1e3, t[0].median / 1e3, "us",
                     "<= 1.05", t[1].median <= 1.05 * t[0].median);
         report::infoRow("faces: fontFaceUse + a 16-glyph label / the label alone", t[3].median / 1e3,
                         t[2].median / 1e3, "us");
+        report::infoRow("faces: a batch of 200 labels, two faces alternating / one face", t[5].median / 1e3,
+                        t[4].median / 1e3, "us");
     }
     if (report::ran("draw/batch/plain") && report::ran("draw/fontDrawString/plain") &&
         report::ran("draw/stb_easy_font_print/plain")) {

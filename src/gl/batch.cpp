@@ -60,7 +60,8 @@ struct QueueSink {
 
     // Room for the glyph's quads (and, for a field, a run per quad).
     void makeRoom() {
-        if (q.roomForGlyph() && (!kField || q.runs() + kQuadsPerGlyph < kQueueRuns)) return;
+        const bool runs = !kField || q.runs() + kQuadsPerGlyph < kQueueRuns;
+        if (runs && (q.roomForGlyph() || q.moreRoom())) return;
         // Full: what the string has so far goes with the rest, under its
         // own box; the rest of it starts the next queue.
         q.closeString(false);
@@ -143,7 +144,7 @@ void beginBatch() {
     b.open = true;
     b.started = false;
     b.stringsSince = b.glyphsSince = false;
-    b.queue.clear();
+    b.queue.reset();
 }
 
 void batchString(const char *text, int x, int y) {
@@ -186,7 +187,7 @@ void batchString(const char *text, int x, int y) {
         return;
     }
     BatchQueue &q = b.queue;
-    if (!q.roomForString()) drawQueued(b);
+    if (!q.roomForString(font.texture, isField)) drawQueued(b);
     // The host's state says whether quads may be cut, the font whether its
     // background is transparent (only then does a cut change nothing).
     q.openString(b.effective, box.valid(), font.foreColor, oneColor(font), b.viewport[0], b.viewport[1],
@@ -228,7 +229,7 @@ void endBatch() {
         endTextPass();
     }
     b.open = b.started = false;
-    b.queue.clear();
+    b.queue.reset();
 }
 
 }  // namespace gridfont

@@ -61,7 +61,8 @@ bool useFace(int handle) {
     font.gridCols = f->gridCols;
     font.cellU = f->cellU;
     font.cellV = f->cellV;
-    std::memcpy(tPoints, f->map, sizeof f->map);
+    // Faces of one grid share their map: reading it is cheaper than writing.
+    if (std::memcmp(tPoints, f->map, sizeof f->map) != 0) std::memcpy(tPoints, f->map, sizeof f->map);
     texFormat = f->format;
     library().current = &f->slot;
     return true;

@@ -52,7 +52,7 @@ int orderRuns(const BatchQueue &q, uint8_t *order) {
     // The bands the runs cover, between the lowest and the highest box.
     int64_t low = INT64_MAX, high = INT64_MIN;
     for (int i = 0; i < n; ++i) {
-        const Box &b = q.run(i).box;
+        const Box &b = q.run(i).area;
         if (b.y < low) low = b.y;
         if (int64_t{b.y} + b.height > high) high = int64_t{b.y} + b.height;
     }
@@ -71,7 +71,7 @@ int orderRuns(const BatchQueue &q, uint8_t *order) {
     int layers = 1, comparisons = 0;
     uint16_t seen[kQueueRuns] = {};  // per earlier run, the run (+ 1) last compared with it: no pair twice
     for (int j = 0; j < n; ++j) {
-        const Box &box = q.run(j).box;
+        const Box &box = q.run(j).area;
         const int b0 = bandOf(box.y), b1 = bandOf(int64_t{box.y} + (box.height > 0 ? box.height - 1 : 0));
         int level = 0;
         for (int band = b0; band <= b1; ++band) {
@@ -80,7 +80,7 @@ int orderRuns(const BatchQueue &q, uint8_t *order) {
                 if (seen[i] == j + 1) continue;
                 seen[i] = static_cast<uint16_t>(j + 1);
                 if (++comparisons > kMaxComparisons) return inOrder(q, order);
-                if (!meet(q.run(i).box, box)) continue;
+                if (!meet(q.run(i).area, box)) continue;
                 const int above = layer[i] + (group[i] != group[j] ? 1 : 0);
                 if (above > level) level = above;
             }

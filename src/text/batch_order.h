@@ -13,8 +13,8 @@
 namespace gridfont {
 
 // The runs of `q` in drawing order, into `order` (q.runs() entries). Runs
-// whose boxes meet keep their order; the others are grouped by font, each
-// group in the order of its first run. Returns the number of font changes
+// whose areas meet (where their quads can change pixels) keep their order;
+// the others are grouped by font, each group in the order of its first run. Returns the number of font changes
 // the order makes (0 when every run has one font, and `order` is then the
 // queue's own order).
 int orderRuns(const BatchQueue &q, uint8_t *order);

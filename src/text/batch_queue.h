@@ -22,6 +22,13 @@ using Float4 = float __attribute__((vector_size(16)));
 
 constexpr int kQueueQuads = 2048;
 constexpr int kQueueVertices = 4 * kQueueQuads;
+// The quads of each font go into chunks of their own (lanes), so that the
+// strings of one font lie together even when strings of another come
+// between them; a queue of one font fills its chunks in order, as one run
+// of memory.
+constexpr int kChunkQuads = 128;
+constexpr int kQueueChunks = kQueueQuads / kChunkQuads;
+constexpr int kQueueLanes = 8;
 // Runs are made per scissor box: one per string at most, fewer where
 // strings share one.
 constexpr int kQueueRuns = 256;
@@ -33,6 +40,7 @@ struct Run {
     int first;
     int count;
     Box box;
+    Box area;      // where its quads can change pixels: the box, or less where the quads say so
     bool shared;   // every quad lies inside its string's box: any box holding them all will do
     bool uniform;  // one colour on every corner: `color`, and the colour array is not filled
     float color[4];
@@ -56,18 +64,21 @@ public:
     int quads() const { return quads_; }
     int runs() const { return runs_; }
     const Run &run(int i) const { return run_[i]; }
-    // Room for a glyph's quads, and for the run of a new string.
-    bool roomForGlyph() const { return quads_ <= kQueueQuads - kQuadsPerGlyph; }
-    bool roomForString() const { return runs_ < kQueueRuns; }
+    // Room for a glyph's quads in the string's chunk; room for a new
+    // string of a font (its run, and a chunk unless its lane has room).
+    bool roomForGlyph() const { return cursor_ <= end_ - kQuadsPerGlyph; }
+    bool roomForString(uint32_t texture, bool field) const;
+    // The open string goes on in a new chunk (its quads so far become a
+    // run unless the chunk follows on); false when every chunk is taken.
+    bool moreRoom();
     // A run about to be drawn together with runs of other colours: its
     // colour into the array.
     void fillRunColor(const Run &r) { fillColor(r.first, r.count, r.color); }
-    // After the runs are drawn.
-    void clear() {
-        quads_ = 0;
-        runs_ = 0;
-        open_.first = 0;
-    }
+    // After the runs are drawn: everything goes, but the open string's
+    // font keeps a lane, with the first chunk.
+    void clear();
+    // Before and after a batch: nothing open.
+    void reset();
 
     // A string starts: its scissor box (and whether GL takes it), its
     // colour while it has one, and its font's texture and kind. The box is in window pixels, the quads in pixels of the viewport
@@ -135,18 +146,35 @@ private:
         bool field;
     };
 
+    struct Lane {
+        uint32_t texture;
+        bool field;
+        int next, end;  // where its quads go on, and its chunk's end
+        int lastRun;    // its last run, or -1
+    };
+
     void fillColor(int first, int count, const float *c);
     inline void writeColors(int v, const EdgeColors &colors);
     bool inside() const;
+    Box area() const;
+    int laneOf(uint32_t texture, bool field) const;
+    bool mayJoin(const Run &last, int lastIndex) const;
 
-    int quads_ = 0;
+    int quads_ = 0;   // queued, in all lanes
     int runs_ = 0;
     Run run_[kQueueRuns];
     Open open_{};
+    Lane lane_[kQueueLanes];
+    int lanes_ = 0;
+    int chunks_ = 0;   // taken
+    int openLane_ = -1;
+    int cursor_ = 0;   // the open string's next quad, and its chunk's end
+    int end_ = 0;
 };
 
 inline void BatchQueue::quad(const Quad &q, int slant, const EdgeColors &colors) {
-    const int v = 4 * quads_++;
+    ++quads_;
+    const int v = 4 * cursor_++;
     float(*p)[2] = position + v;
     float(*uv)[2] = texCoord + v;
     const float x0 = static_cast<float>(q.x0), x1 = static_cast<float>(q.x1);
@@ -161,7 +189,8 @@ inline void BatchQueue::quad(const Quad &q, int slant, const EdgeColors &colors)
 
 inline void BatchQueue::cutQuad(const Corner &c, const CutEdges &e, int slant, const float *slantAt,
                                 const EdgeColors &colors) {
-    const int v = 4 * quads_++;
+    ++quads_;
+    const int v = 4 * cursor_++;
     float *p = position[v], *uv = texCoord[v];
     // Four corners' x and y, then their s and t, four floats at a time.
     const float x0 = static_cast<float>(c.x0), y0 = static_cast<float>(c.y0);
