@@ -137,24 +137,13 @@ bool BatchQueue::inside() const {
 
 // Whether the open string may join its lane's last run, `last` (run
 // `lastIndex`): right after it in the lane, both may be drawn under any box
-// holding them, and no run queued since lies where the string does (so
-// drawing it earlier changes no pixel); only the few runs nearest are
-// looked at.
+// holding them, and no run has been queued since. (A run joined past runs
+// of other fonts would stand for the box around both, which covers those
+// runs: the drawing order could then no longer group the fonts.)
 bool BatchQueue::mayJoin(const Run &last, int lastIndex) const {
     const Open &s = open_;
-    if (!last.shared || last.first + last.count != s.first || last.fieldRef != s.fieldRef ||
-        last.fieldAlpha != s.fieldAlpha)
-        return false;
-    constexpr int kLookBack = 8;
-    if (runs_ - 1 - lastIndex > kLookBack) return false;
-    const Box b = area();
-    for (int i = lastIndex + 1; i < runs_; ++i) {
-        const Box &a = run_[i].area;
-        if (int64_t{a.x} < int64_t{b.x} + b.width && int64_t{b.x} < int64_t{a.x} + a.width &&
-            int64_t{a.y} < int64_t{b.y} + b.height && int64_t{b.y} < int64_t{a.y} + a.height)
-            return false;
-    }
-    return true;
+    return last.shared && last.first + last.count == s.first && last.fieldRef == s.fieldRef &&
+           last.fieldAlpha == s.fieldAlpha && lastIndex == runs_ - 1;
 }
 
 void BatchQueue::closeString(bool mayShare) {

@@ -99,4 +99,43 @@ TEST(BatchOrder, RunsThatMeetKeepTheirOrder) {
     }
 }
 
+// Strings alternating between three fonts, each of a few glyphs whose
+// quads say which string and glyph they are: every font's quads come out of
+// its runs, run after run, in the order they were queued, across the
+// chunks its lane takes, and the order draws each font once.
+TEST(BatchOrder, LanesKeepEachFontsQuadsInOrder) {
+    auto q = std::make_unique<BatchQueue>();
+    constexpr int kStrings = 90, kGlyphs = 7;  // 630 quads: several chunks a font
+    std::vector<std::vector<int>> queued(3);
+    for (int s = 0; s < kStrings; ++s) {
+        const unsigned font = static_cast<unsigned>(s % 3);
+        ASSERT_TRUE(q->roomForString(font, false));
+        // Each string in its own 100-px-wide column of a row: no two meet.
+        const Box box{100 * (s % 10), 20 * (s / 10), 100, 20};
+        q->openString(box, true, kWhite, true, 0, 0, 10, 10, 0, font, false);
+        for (int g = 0; g < kGlyphs; ++g) {
+            if (!q->roomForGlyph()) {
+                ASSERT_TRUE(q->moreRoom());
+            }
+            const int x = box.x + 10 * g, y = box.y;
+            q->noteGlyph(x, y);
+            q->quad({x, y, x + 10, y + 10, static_cast<float>(s), static_cast<float>(g), 0, 0}, 0, {&kWhite, &kWhite});
+            queued[font].push_back(s * 100 + g);
+        }
+        q->closeString();
+    }
+    std::vector<std::vector<int>> drawn(3);
+    for (int r = 0; r < q->runs(); ++r) {
+        const gridfont::Run &run = q->run(r);
+        ASSERT_LE(4 * (run.first + run.count), gridfont::kQueueVertices);
+        for (int k = run.first; k < run.first + run.count; ++k)
+            drawn[run.texture].push_back(static_cast<int>(q->texCoord[4 * k][0]) * 100 +
+                                         static_cast<int>(q->texCoord[4 * k][1]));
+    }
+    EXPECT_EQ(drawn, queued);
+    int changes = -1;
+    order(*q, &changes);
+    EXPECT_EQ(changes, 2) << "one draw a font";
+}
+
 }  // namespace
