@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "load/glyph_map.h"
 #include "load/pixels.h"
@@ -189,6 +190,36 @@ bool anyCovered(const Cells &g, const unsigned char *row, int lane, int x0, int 
                                 static_cast<size_t>(lane));
 }
 
+// The row, from the cell's bottom, that most of the capitals and digits
+// stand on: each one's lowest row with a texel `isInk` says is ink, within
+// the columns of its ink; on a tie the higher row, since what leaves the
+// line goes below it (descenders, the overshoot of round glyphs). Only
+// those 36 cells are read, each from its bottom up to its first inked row.
+template <class IsInk>
+int findBaseRow(const Cells &g, const FontInk &ink, IsInk isInk) {
+    int counts[kMaxSide] = {};
+    auto stand = [&](int c) {
+        const Span s = ink.ink[c];
+        if (s.empty()) return;
+        const int x0 = g.left(c), y0 = g.bottom(c);
+        for (int r = 0; r < g.ch; ++r) {
+            const unsigned char *row = g.row(y0 + r);
+            for (int x = x0 + s.first; x <= x0 + s.last; ++x) {
+                if (isInk(row + static_cast<size_t>(x) * static_cast<size_t>(g.bpp))) {
+                    ++counts[r];
+                    return;
+                }
+            }
+        }
+    };
+    for (int c = 'A'; c <= 'Z'; ++c) stand(c);
+    for (int c = '0'; c <= '9'; ++c) stand(c);
+    int best = -1;
+    for (int r = 0; r < g.ch; ++r)
+        if (counts[r] > 0 && (best < 0 || counts[r] >= counts[best])) best = r;
+    return best;
+}
+
 // The rows of the part `part` of `parts` of a cell, counted from its top.
 int partTop(int part, int parts, int ch) { return part * ch / parts; }
 
@@ -265,6 +296,7 @@ void scanCoverage(const Cells &g, int lane, FontInk &ink, FontProfiles *profiles
         ink.cut[c] = {fraction(columns.first - 1, g.cw), fraction(columns.last + 2, g.cw), fraction(bottom - 1, g.ch),
                       fraction(top + 2, g.ch)};
     }
+    ink.baseRow = findBaseRow(g, ink, [lane](const unsigned char *px) { return px[lane] > kInkThreshold; });
 }
 
 // Fonts whose background paints (24-bit, or 32-bit with one alpha): ink is
@@ -304,6 +336,13 @@ void scanColors(const Cells &g, FontInk &ink, FontProfiles *profiles) {
         }
         if (profiles != nullptr) profileBand(flat, band, 0, parts, count, ink, *profiles);
     }
+    // The rows are in GL order now: so is the background to compare with.
+    if (g.redFirst) std::swap(background[0], background[2]);
+    ink.baseRow = findBaseRow(g, ink, [&background](const unsigned char *px) {
+        for (int k = 0; k < 3; ++k)
+            if (absDiff(px[k], background[k]) > kInkThreshold) return true;
+        return false;
+    });
 }
 
 }  // namespace
