@@ -168,6 +168,18 @@ GRIDFONT_API void fontKerning(int on);
  * kerning on). So a string's width is the sum of its advances and of its
  * pairs' kerning. No GL call. */
 GRIDFONT_API float fontKerningPair(int left, int right);
+/* The height of the baseline above the pen's y in pixels at the current
+ * font.size, rounded to whole pixels (halves up) as the pen's y is: so
+ * fontDrawString(x, y - fontBaseline(), ...) puts the bottom row of a
+ * capital such as H on the pixel row y, as GLUT's bitmap fonts put it at
+ * the raster position. The same in every spacing mode (each draws the cell
+ * font.size pixels high), negative for a negative size. From the font's
+ * metrics block where it has one (gridfont-make writes one into every
+ * font), otherwise the texel row most of the image's capitals and digits
+ * stand on, found at the load; 0 before any font, or when the font's
+ * capitals and digits are all empty. Like fontGlyphAdvance it reads the
+ * size set now and consumes no style. No GL call. */
+GRIDFONT_API float fontBaseline(void);
 
 /*
  * Text encoding: how the bytes of the formatted text become font codes. A

@@ -1,4 +1,6 @@
 // The settings (kept until changed) and the line style (one call).
+#include <cstdint>
+
 #include "gridfont.h"
 #include "state/library.h"
 
@@ -29,4 +31,19 @@ float fontKerningPair(int left, int right) {
 float fontGlyphAdvance(int c) {
     if (c < 0 || c > 255) return 0.0f;
     return static_cast<float>(gridfont::currentSpacing().advance[c].toDouble());
+}
+
+// The metrics block's baseline or the image's, in 1/64 texel, scaled to the
+// size and rounded to the nearest pixel, halves up: floor((b * size + ch *
+// 32) / (ch * 64)). |b| is at most four cells of 512 texels, so the product
+// stays far inside 64 bits for any size.
+float fontBaseline(void) {
+    constexpr int64_t kUnit = 64;  // the metrics' 1/64 texel
+    const gridfont::FontData &data = gridfont::library().fontData;
+    const int64_t cellHeight = data.ink.cellHeight;
+    if (cellHeight <= 0) return 0.0f;
+    const int64_t units = data.metrics.present ? data.metrics.baseline : data.ink.baseline;
+    const int64_t num = units * font.size + cellHeight * kUnit / 2, den = cellHeight * kUnit;
+    const int64_t pixels = num / den - (num % den < 0 ? 1 : 0);
+    return static_cast<float>(pixels);
 }
