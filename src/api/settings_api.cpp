@@ -3,6 +3,7 @@
 
 #include "gridfont.h"
 #include "state/library.h"
+#include "state/names.h"
 
 // An unknown value leaves each setting as it is.
 void fontSpacing(int mode) {
@@ -23,13 +24,13 @@ void fontAlign(int align) {
 void fontKerning(int on) { gridfont::library().settings.kerning = on != 0; }
 
 float fontKerningPair(int left, int right) {
-    if (left < 0 || left > 255 || right < 0 || right > 255) return 0.0f;
+    if (left < 0 || left > 255 || right < 0 || right > 255 || !gridfont::namesOwn()) return 0.0f;
     const gridfont::Spacing &sp = gridfont::currentSpacing();
     return static_cast<float>(sp.kern(static_cast<unsigned char>(left), static_cast<unsigned char>(right)).toDouble());
 }
 
 float fontGlyphAdvance(int c) {
-    if (c < 0 || c > 255) return 0.0f;
+    if (c < 0 || c > 255 || !gridfont::namesOwn()) return 0.0f;
     return static_cast<float>(gridfont::currentSpacing().advance[c].toDouble());
 }
 
@@ -39,6 +40,7 @@ float fontGlyphAdvance(int c) {
 // stays far inside 64 bits for any size.
 float fontBaseline(void) {
     constexpr int64_t kUnit = 64;  // the metrics' 1/64 texel
+    if (!gridfont::namesOwn()) return 0.0f;
     const gridfont::FontData &data = gridfont::library().fontData;
     const int64_t cellHeight = data.ink.cellHeight;
     if (cellHeight <= 0) return 0.0f;
