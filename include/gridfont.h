@@ -320,8 +320,15 @@ GRIDFONT_API void fontDrawStringV(int x, int y, const char *fmt, va_list args) G
  * which may move the rounding of the interpolation, so a pixel at a glyph's
  * edge may differ by one level in a channel for each quad drawn over it
  * (two under a shadow, three with bold as well), and a pixel the text does
- * not touch is never changed. Rules: between begin and end the host makes
- * no GL calls of its own and keeps its viewport; a begin inside a batch is
+ * not touch is never changed. Rules: between begin and end the host changes
+ * no GL state, draws nothing of its own and keeps its viewport. Queries
+ * (glGet*, glIsEnabled) are allowed and leave the picture as it is; they
+ * answer for GL as the batch has it: the viewport and the state drawing
+ * leaves alone are the host's, while what drawing sets (blending, depth
+ * test, lighting, the matrices, the scissor box and test, the bound
+ * texture, the current colour, the client arrays) is the text's, and text
+ * still queued is not drawn yet (glGetError does not yet see its errors,
+ * glReadPixels its pixels). A begin inside a batch is
  * ignored; an end without a begin makes no GL call; an empty batch makes no
  * GL call; fontMeasureString and the style and setting calls work as
  * always; every other call that makes GL calls (the loads, fontDrawChar,
