@@ -16,6 +16,11 @@
 /* From the file with the host's object. */
 int hostObjectIntact(void);
 
+/* Under AddressSanitizer: the clash is what this program is for, and the
+ * sanitizer's own report of it would end the program before gridfont's. */
+__attribute__((used)) const char *__asan_default_options(void);
+const char *__asan_default_options(void) { return "detect_odr_violation=0"; }
+
 static int failures = 0;
 
 static void expect(int ok, const char *what) {
