@@ -88,8 +88,8 @@ int main(int argc, char **argv) {
         {"GLUT_BITMAP_TIMES_ROMAN_10", GLUT_BITMAP_TIMES_ROMAN_10},
         {"GLUT_BITMAP_TIMES_ROMAN_24", GLUT_BITMAP_TIMES_ROMAN_24},
     };
-    printf("| GLUT font | its H | its line | `fontSize` | H there | `fontBaseline()` there |\n");
-    printf("|---|---|---|---|---|---|\n");
+    printf("| GLUT font | its H | its line (`glutBitmapHeight`) | `fontSize` with that H | `fontBaseline()` there |\n");
+    printf("|---|---|---|---|---|\n");
     for (size_t i = 0; i < sizeof fonts / sizeof fonts[0]; ++i) {
         int bottom, top;
         clear();
@@ -110,13 +110,13 @@ int main(int argc, char **argv) {
             last = size;
         }
         if (first == 0) {
-            printf("| `%s` | %d px | %d px | none | | |\n", fonts[i].name, cap, glutBitmapHeight(fonts[i].font));
+            printf("| `%s` | %d px | %d px | none | |\n", fonts[i].name, cap, glutBitmapHeight(fonts[i].font));
             continue;
         }
         const int pick = (first + last) / 2;
         printf("| `%s` | %d px | %d px | %d", fonts[i].name, cap, glutBitmapHeight(fonts[i].font), pick);
         if (first != last) printf(" (%d to %d)", first, last);
-        printf(" | %d px | %d px |\n", capOf[pick], baseOf[pick]);
+        printf(" | %d px |\n", baseOf[pick]);
     }
     return 0;
 }
