@@ -297,10 +297,15 @@ void reportDraw() {
             const double exe = report::ns(std::string("draw/floor/") + c) / kGlyphs;
             const double dso = report::ns(std::string("draw/floor_dso/") + c) / kGlyphs;
             std::printf("%-20s %9.2f ns %9.2f ns %9.2f ns %10.3f %10.3f\n", c, ours, exe, dso, ours / exe, ours / dso);
-            report::row(std::string("draw ") + c + ": ours / floor in exe, per glyph", ours, exe, "ns", "<= 1.10",
-                        ours / exe <= 1.10);
-            report::row(std::string("draw ") + c + ": ours / floor in dso, per glyph", ours, dso, "ns", "<= 1.10",
-                        ours / dso <= 1.10);
+            // The goal is the plain line against the floor that calls GL as
+            // the library does; the others show what markup and regions add.
+            report::infoRow(std::string("draw ") + c + ": ours / floor in exe, per glyph", ours, exe, "ns");
+            const std::string dsoRow = std::string("draw ") + c + ": ours / floor in dso, per glyph";
+            if (std::string(c) == "plain") {
+                report::row(dsoRow, ours, dso, "ns", "<= 1.10", ours / dso <= 1.10);
+            } else {
+                report::infoRow(dsoRow, ours, dso, "ns");
+            }
         }
     }
 
@@ -321,8 +326,57 @@ void reportDraw() {
                         t[k].median / t[0].median, t[k].min / t[0].min);
         }
         const double cell = t[0].median / per, prop = t[1].median / per, mono = t[2].median / per;
-        report::row("draw spacing: PROPORTIONAL / CELL, per glyph", prop, cell, "ns", "<= 1.15", prop / cell <= 1.15);
+        report::row("draw spacing: PROPORTIONAL (kerned) / CELL, per glyph", prop, cell, "ns", "<= 1.15",
+                    prop / cell <= 1.15);
         report::infoRow("draw spacing: MONO / CELL, per glyph", mono, cell, "ns");
+    }
+    if (report::ran("draw/fontDrawString/plain")) {
+        // Strings in PROPORTIONAL, each call in the same face, or each in the
+        // other of two kept faces (the default font loaded twice: two
+        // textures, two faces with their own templates).
+        useDefaultFont();
+        fontSpacing(GRIDFONT_SPACING_PROPORTIONAL);
+        const unsigned texture = font.texture;
+        const int first = fontFaceKeep();
+        font.texture = texture + 1;
+        useDefaultFont();
+        const int second = fontFaceKeep();
+        if (first <= 0 || second <= 0) throw std::runtime_error("fontFaceKeep failed");
+        // Strings of the text workload (80 characters) and HUD labels (16),
+        // 64 calls a round.
+        constexpr int kCalls = 64;
+        const std::string line = "the frame of text, window and player health score; level loading network: 42 ok";
+        auto calls = [first, second](const std::string &text, bool alternate) {
+            return rounds::Contender{[first, second, text, alternate] {
+                                         for (int i = 0; i < kCalls; ++i) {
+                                             if (alternate) fontFaceUse(i % 2 ? second : first);
+                                             fontSize(16);
+                                             fontDrawString(10, 10 + i, "%s", text.c_str());
+                                         }
+                                     },
+                                     [first] { fontFaceUse(first); }};
+        };
+        const std::string label = "Score: 42 / lvl";
+        const std::vector<rounds::Contender> faces{calls(line, false), calls(line, true), calls(label, false),
+                                                   calls(label, true)};
+        const int count = rounds::countFor(faces, 1.0, 101, 2001);
+        const std::vector<rounds::Times> t = rounds::run(faces, count);
+        fontFaceForget(first);
+        fontFaceForget(second);
+        font.texture = texture;
+        fontSpacing(GRIDFONT_SPACING_CELL);
+        report::section("Faces, do-nothing GL: 64 calls, PROPORTIONAL, one face or two alternating, in interleaved "
+                        "rounds; us");
+        std::printf("%d rounds                     median      min\n", count);
+        const char *what[] = {"80-character line, one face", "80-character line, two", "16-glyph label, one face",
+                              "16-glyph label, two"};
+        for (int k = 0; k < 4; ++k)
+            std::printf("  %-28s %8.2f %8.2f\n", what[k], t[static_cast<size_t>(k)].median / 1e3,
+                        t[static_cast<size_t>(k)].min / 1e3);
+        report::row("faces: fontFaceUse + a line / the line alone", t[1].median / 1e3, t[0].median / 1e3, "us",
+                    "<= 1.05", t[1].median <= 1.05 * t[0].median);
+        report::infoRow("faces: fontFaceUse + a 16-glyph label / the label alone", t[3].median / 1e3,
+                        t[2].median / 1e3, "us");
     }
     if (report::ran("draw/batch/plain") && report::ran("draw/fontDrawString/plain") &&
         report::ran("draw/stb_easy_font_print/plain")) {

@@ -246,17 +246,19 @@ void reportLoad() {
         std::printf("%-8s %10.1fus %10.1fus %10.1fus %10.1fus | %10.1fus %10.1fus %10.1fus | %7.3f %7.3f %7.3f | %7.3f %7.3f\n",
                     im.name.c_str(), get / 1e3, floor / 1e3, stbF / 1e3, stbM / 1e3, load / 1e3, floorF / 1e3,
                     stbL / 1e3, get / floor, get / stbF, get / stbM, load / floorF, load / stbL);
+        // One goal: a whole load of the largest image against stb_image's;
+        // the rest show where the time goes.
         const std::string n = im.name;
-        report::row("load " + n + ": fontGetData / fread floor", get / 1e3, floor / 1e3, "us", "<= 1.20",
-                    get / floor <= 1.20);
-        report::row("load " + n + ": fontGetData / stbi_load_from_file", get / 1e3, stbF / 1e3, "us", "<= 0.50",
-                    get / stbF <= 0.50);
-        report::row("load " + n + ": fontGetData / stbi_load_from_memory", get / 1e3, stbM / 1e3, "us", "<= 0.50",
-                    get / stbM <= 0.50);
-        report::row("load " + n + ": fontLoadTGA / open+fread+close floor", load / 1e3, floorF / 1e3, "us",
-                    "<= 1.20", load / floorF <= 1.20);
-        report::row("load " + n + ": fontLoadTGA / stbi_load", load / 1e3, stbL / 1e3, "us", "<= 0.50",
-                    load / stbL <= 0.50);
+        report::infoRow("load " + n + ": fontGetData / fread floor", get / 1e3, floor / 1e3, "us");
+        report::infoRow("load " + n + ": fontGetData / stbi_load_from_file", get / 1e3, stbF / 1e3, "us");
+        report::infoRow("load " + n + ": fontGetData / stbi_load_from_memory", get / 1e3, stbM / 1e3, "us");
+        report::infoRow("load " + n + ": fontLoadTGA / open+fread+close floor", load / 1e3, floorF / 1e3, "us");
+        const std::string whole = "load " + n + ": fontLoadTGA / stbi_load";
+        if (n == "rgba512") {
+            report::row(whole, load / 1e3, stbL / 1e3, "us", "<= 0.35", load / stbL <= 0.35);
+        } else {
+            report::infoRow(whole, load / 1e3, stbL / 1e3, "us");
+        }
     }
 
     // The two loads in interleaved rounds, one load each: the scan's share
@@ -286,12 +288,40 @@ void reportLoad() {
         const double load = t[0].median, plain = t[1].median;
         std::printf("%-8s %6d %8.1fus %8.1fus %8.1fus %8.1fus | %7.3f %7.3f\n", im->name.c_str(), count, load / 1e3,
                     t[0].min / 1e3, plain / 1e3, t[1].min / 1e3, load / plain, t[0].min / t[1].min);
-        const std::string figure = "load " + im->name + ": fontLoadTGA / load without the ink scan";
-        if (im->depth == 32) {
-            report::row(figure, load / 1e3, plain / 1e3, "us", "<= 1.20", load / plain <= 1.20);
-        } else {
-            report::infoRow(figure, load / 1e3, plain / 1e3, "us");
-        }
+        report::infoRow("load " + im->name + ": fontLoadTGA / load without the ink scan", load / 1e3, plain / 1e3,
+                        "us");
+    }
+
+    // The default font as it is made, with its metrics block; the same
+    // pixels without the block ("font8": the spacing of text without
+    // metrics is read from the image, band by band); and the default font
+    // again with the cell mipmaps built (the do-nothing GL answers no
+    // version: the chain runs to 1 x 1, as for GL 1.1).
+    report::section("Loading: the metrics block and the filters, fontLoadTGA of the default font in interleaved rounds");
+    {
+        const std::string made = GRIDFONT_BENCH_DEFAULT_FONT, plain = tgafiles::fonts(made).back().path;
+        auto load = [](const std::string &path, int filter) {
+            return rounds::Contender{[path, filter] {
+                                         fontFilter(filter);
+                                         if (fontLoadTGA(path.c_str(), 1) != GRIDFONT_OK)
+                                             throw std::runtime_error("fontLoadTGA failed");
+                                         fontFilter(GRIDFONT_FILTER_LINEAR);
+                                     },
+                                     nullptr};
+        };
+        const std::vector<rounds::Contender> loads{load(made, GRIDFONT_FILTER_LINEAR), load(plain, GRIDFONT_FILTER_LINEAR),
+                                                   load(made, GRIDFONT_FILTER_MIPMAP)};
+        const int count = rounds::countFor(loads, 0.5, 101, 2001);
+        const std::vector<rounds::Times> t = rounds::run(loads, count);
+        std::printf("%-34s %10s %10s   (%d rounds)\n", "", "median", "min", count);
+        const char *what[] = {"with metrics, LINEAR", "without metrics (font8), LINEAR", "with metrics, MIPMAP"};
+        for (int k = 0; k < 3; ++k)
+            std::printf("%-34s %8.1fus %8.1fus\n", what[k], t[static_cast<size_t>(k)].median / 1e3,
+                        t[static_cast<size_t>(k)].min / 1e3);
+        report::row("load default font: with metrics / without", t[0].median / 1e3, t[1].median / 1e3, "us", "<= 1.10",
+                    t[0].median <= 1.10 * t[1].median);
+        report::row("load default font: MIPMAP / LINEAR", t[2].median / 1e3, t[0].median / 1e3, "us", "<= 2.50",
+                    t[2].median <= 2.50 * t[0].median);
     }
 
     report::section("Loading: heap of one load (counted by the benchmark's malloc)");

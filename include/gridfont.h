@@ -104,9 +104,11 @@ typedef struct FontState {
  * GRIDFONT_ERR_NAME_CLASH (-20), and drawing, measuring and the style calls
  * do nothing (fontMeasureString reports 0 x 0; fontGlyphAdvance,
  * fontKerningPair and fontBaseline give 0; the markup parsers -1, and
- * fontSlashParser 0; the pixel readers null). The calls that use none of
- * the five (the settings, fontSetModes, fontScissorNormal, fontCheckSize,
- * fontGetCharHits, the batch scope) work as always. Rename the program's
+ * fontSlashParser 0; the pixel readers null; fontFaceKeep and fontFaceUse
+ * 0; fontFilter keeps the setting but changes no texture). The calls that
+ * use none of the five (the other settings, fontSetModes,
+ * fontScissorNormal, fontCheckSize, fontGetCharHits, fontFaceForget, the
+ * batch scope) work as always. Rename the program's
  * object. A program that defines one with the library's size (`int
  * texFormat`) is not told apart: it shares the library's object.
  */
@@ -200,6 +202,54 @@ GRIDFONT_API float fontKerningPair(int left, int right);
  * capitals and digits are all empty. Like fontGlyphAdvance it reads the
  * size set now and consumes no style. No GL call. */
 GRIDFONT_API float fontBaseline(void);
+
+/*
+ * Texture filter: how the font's texture is sampled. A setting like the
+ * spacing mode: it persists across drawing calls, fontReset and loads, and
+ * every load (fontLoad, fontLoadEx, fontLoadTGA) makes its texture with it.
+ * An unknown value is ignored.
+ *   GRIDFONT_FILTER_LINEAR (the default): bilinear, no mipmaps; the load
+ *     makes exactly its classic GL calls. Sharp near the cell's own size.
+ *   GRIDFONT_FILTER_MIPMAP: the load also builds mipmap levels, each cell
+ *     filtered on its own so that no level shows a neighbour's texels,
+ *     down to one texel a cell (where the GL has GL_TEXTURE_MAX_LEVEL, 1.2;
+ *     on to 1 x 1 on GL 1.1), sampled trilinearly with a level-of-detail
+ *     bias of -0.75 where the GL has a texture's GL_TEXTURE_LOD_BIAS (1.4).
+ *     For text smaller than the cells.
+ *   GRIDFONT_FILTER_NEAREST: the nearest texel, for pixel fonts drawn at
+ *     whole multiples of their cells.
+ * With a font loaded, fontFilter changes its texture at once for LINEAR and
+ * NEAREST (and for MIPMAP where the load built the levels); otherwise MIPMAP
+ * takes effect at the next load. Doing so binds the font's texture and then
+ * the host's binding again, and needs a current context (without one,
+ * only the setting changes).
+ */
+#define GRIDFONT_FILTER_LINEAR 0
+#define GRIDFONT_FILTER_MIPMAP 1
+#define GRIDFONT_FILTER_NEAREST 2
+GRIDFONT_API void fontFilter(int mode);
+
+/*
+ * Faces: several fonts in one program, switched without loading them again.
+ * fontFaceKeep keeps the font in use -- its texture name, grid, cellU,
+ * cellV, tPoints and texFormat, and what the library knows of it (ink,
+ * metrics, kerning, image kind, its spacing templates) -- and returns a
+ * handle (a positive number), or 0 when there is no font (font.texture 0),
+ * 32 faces are kept already or there is no memory for it (a face takes
+ * about 115 KB of heap, taken here and given back by fontFaceForget).
+ * fontFaceUse makes a kept face the font in use: it writes exactly those
+ * fields of `font`, tPoints and texFormat, and returns 1; for a handle not
+ * kept it returns 0 and changes nothing. No GL call: the next draw binds
+ * its texture, also between the strings of a batch. fontFaceForget forgets
+ * a face; its texture stays yours, as a loaded font's does (delete it with
+ * glDeleteTextures when no face or font uses it), and if it is the font in
+ * use it stays in use. The style and the settings are untouched by all
+ * three. A load replaces the font in use, never a kept face; a failed load
+ * changes neither.
+ */
+GRIDFONT_API int fontFaceKeep(void);
+GRIDFONT_API int fontFaceUse(int face);
+GRIDFONT_API void fontFaceForget(int face);
 
 /*
  * Text encoding: how the bytes of the formatted text become font codes. A

@@ -91,6 +91,7 @@ TEST(Exports, DefinedSymbolsAreExactlyTheDocumentedOnes) {
         "fontBoldMode", "fontItalicsMode", "fontSetModes",
         "fontSpacing", "fontGlyphAdvance", "fontBeginBatch", "fontEndBatch",
         "fontTextEncoding", "fontWrapWords", "fontAlign", "fontKerning", "fontKerningPair", "fontBaseline",
+        "fontFilter", "fontFaceKeep", "fontFaceUse", "fontFaceForget",
     };
     // Objects with their sizes: the same on both ABIs.
     const std::map<std::string, unsigned long long> objects = {

@@ -35,7 +35,10 @@ std::vector<Times> run(const std::vector<Contender> &contenders, int count) {
         std::sort(v.begin(), v.end());
         const size_t m = v.size();
         const double median = m == 0 ? 0 : m % 2 ? v[m / 2] : (v[m / 2 - 1] + v[m / 2]) / 2;
-        out.push_back({median, m == 0 ? 0 : v.front()});
+        const size_t kept = m - m / 100;
+        const double mean = m == 0 ? 0 : std::accumulate(v.begin(), v.begin() + static_cast<long>(kept), 0.0) /
+                                             static_cast<double>(kept);
+        out.push_back({median, m == 0 ? 0 : v.front(), mean});
     }
     return out;
 }

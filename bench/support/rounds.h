@@ -19,6 +19,8 @@ struct Contender {
 struct Times {
     double median;  // ns per timed run, over the rounds
     double min;
+    double mean;    // of the fastest 99 % (the slowest 1 %, where other work took the CPU, left out):
+                    // for costs that only some runs pay (a wait that only sometimes sleeps)
 };
 
 // `count` rounds of `contenders`, after one round of warm-up; one Times per

@@ -19,7 +19,7 @@ using gridfont::FontFile;
 // fontLoad and fontLoadEx: the image first, then a texture name, then the
 // upload; the font record is written last, and only on success.
 int loadFont(const char *path, int rows, int cols) {
-    FontFile file;
+    FontFile file{};  // every array zero, kept or not
     const int read = gridfont::readFontFile(path, rows, cols, file);
     if (read != GRIDFONT_OK) return read;
 
@@ -28,13 +28,15 @@ int loadFont(const char *path, int rows, int cols) {
     GLuint name = 0;
     glGenTextures(1, &name);
     if (name == 0) return GRIDFONT_ERR_NO_CONTEXT;
-    const int uploaded = gridfont::uploadImage(file.image, name);
+    const int uploaded = gridfont::uploadImage(file.image, name, rows, cols, gridfont::library().settings.filter,
+                                               file.data.mipLevels);
     if (uploaded != GRIDFONT_OK) {
         glDeleteTextures(1, &name);
         return uploaded;
     }
 
     texFormat = file.image.format;
+    file.data.texture = name;
     font.texture = name;
     font.gridRows = rows;
     font.gridCols = cols;
@@ -59,13 +61,15 @@ int fontLoadEx(const char *path, int rows, int cols) {
 // The cells are those of the grid in `font` now.
 int fontLoadTGA(const char *path, unsigned int texName) {
     if (!gridfont::namesOwn()) return GRIDFONT_ERR_NAME_CLASH;
-    FontFile file;
+    FontFile file{};  // every array zero, kept or not
     const int read = gridfont::readFontFile(path, font.gridRows, font.gridCols, file);
     if (read != GRIDFONT_OK) return read;
     gridfont::beforeDirectGL();
-    const int uploaded = gridfont::uploadImage(file.image, texName);
+    const int uploaded = gridfont::uploadImage(file.image, texName, font.gridRows, font.gridCols,
+                                               gridfont::library().settings.filter, file.data.mipLevels);
     if (uploaded != GRIDFONT_OK) return uploaded;
     texFormat = file.image.format;
+    file.data.texture = texName;
     gridfont::setFontData(file.data);
     return GRIDFONT_OK;
 }

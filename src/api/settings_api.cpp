@@ -1,6 +1,10 @@
 // The settings (kept until changed) and the line style (one call).
 #include <cstdint>
 
+#include "gl/batch.h"
+#include "gl/gl_api.h"
+#include "gl/gl_version.h"
+#include "gl/upload.h"
 #include "gridfont.h"
 #include "state/library.h"
 #include "state/names.h"
@@ -8,6 +12,23 @@
 // An unknown value leaves each setting as it is.
 void fontSpacing(int mode) {
     if (mode >= GRIDFONT_SPACING_CELL && mode <= GRIDFONT_SPACING_PROPORTIONAL) gridfont::library().settings.spacing = mode;
+}
+
+void fontFilter(int mode) {
+    if (mode < GRIDFONT_FILTER_LINEAR || mode > GRIDFONT_FILTER_NEAREST) return;
+    gridfont::Library &lib = gridfont::library();
+    lib.settings.filter = mode;
+    if (!gridfont::namesOwn()) return;
+    // The font's texture at once, where it can be: MIPMAP needs the levels
+    // a load builds.
+    const bool levels = gridfont::fontData().texture == font.texture && gridfont::fontData().mipLevels > 0;
+    if (font.texture == 0 || (mode == GRIDFONT_FILTER_MIPMAP && !levels) || !gridfont::glContextCurrent()) return;
+    gridfont::beforeDirectGL();
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, font.texture);
+    gridfont::setTextureFilter(mode, levels);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
 
 void fontTextEncoding(int encoding) {
@@ -41,7 +62,7 @@ float fontGlyphAdvance(int c) {
 float fontBaseline(void) {
     constexpr int64_t kUnit = 64;  // the metrics' 1/64 texel
     if (!gridfont::namesOwn()) return 0.0f;
-    const gridfont::FontData &data = gridfont::library().fontData;
+    const gridfont::FontData &data = gridfont::fontData();
     const int64_t cellHeight = data.ink.cellHeight;
     if (cellHeight <= 0) return 0.0f;
     const int64_t units = data.metrics.present ? data.metrics.baseline : data.ink.baseline;

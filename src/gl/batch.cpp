@@ -7,6 +7,7 @@
 
 #include "gl/batch_backend.h"
 #include "gl/draw_text.h"
+#include "gl/field_pass.h"
 #include "gl/gl_api.h"
 #include "gl/text_pass.h"
 #include "gridfont.h"
@@ -33,15 +34,18 @@ void noteReach(BatchQueue &q, const FontState &s, int slant) {
     q.noteReach(slant < 0 ? slant : 0, (slant > 0 ? slant : 0) + bold + (s.shadow ? kShadowOffset + bold : 0));
 }
 
-// The layout's glyphs into the queue.
+// The layout's glyphs into the queue; for a distance field (kField) one
+// quad a pass, each with the alpha test's reference and alpha.
+template <bool kField>
 struct QueueSink {
     BatchState &b;
     BatchQueue &q;
     const Spacing &sp;
     const float cellV;
     const bool cut;  // quads are cut to their cell's coverage
+    const FontField &field;
     // The style, read again after each token.
-    PassStyle style = passStyle(font);
+    FieldStyle style = styleOf(font);
     int slant = sp.slant(font.italics);
     int cutSet = upright(font) ? kCutBoth : kCutSides;  // quads cut up and down too where both edges have one colour
     // The last glyph, drawn or left out: its corner and colour are what
@@ -49,29 +53,46 @@ struct QueueSink {
     int lastCode = -1;
     bool glyphSinceColor = false;
 
+    FieldStyle styleOf(const FontState &s) const {
+        if (kField) return fieldStyle(s, field);
+        return {passStyle(s), 0.0f};
+    }
+
+    // Room for the glyph's quads (and, for a field, a run per quad).
+    void makeRoom() {
+        if (q.roomForGlyph() && (!kField || q.runs() + kQuadsPerGlyph < kQueueRuns)) return;
+        // Full: what the string has so far goes with the rest, under its
+        // own box; the rest of it starts the next queue.
+        q.closeString(false);
+        drawQueued(b);
+    }
+
+    __attribute__((always_inline)) void fieldOf(const EdgeColors &colors) {
+        if (!kField) return;
+        const float alpha = alphaOf(colors);
+        if (!q.sameField(style.ref, alpha)) q.restate(style.ref, alpha);
+    }
+
     __attribute__((always_inline)) void glyph(unsigned char code, Fixed pen, int y) {
         lastCode = code;
         glyphSinceColor = true;
         if (cut && sp.clear[code]) return;
-        if (!q.roomForGlyph()) {
-            // Full: what the string has so far goes with the rest, under its
-            // own box; the rest of it starts the next queue.
-            q.closeString(false);
-            drawQueued(b);
-        }
+        makeRoom();
         const GlyphTemplate &t = sp.of(code);
         if (cut) {
             const Corner corner = placedCorner(sp, t, tPoints[code], pen, y);
             q.noteGlyph(corner.x0, y);
             const CutEdges &e = sp.cut[cutSet][code];
             const float *slantAt = sp.cutSlant[cutSet][code];
-            writeGlyph(style, corner, [&](const Corner &c, const EdgeColors &colors) __attribute__((always_inline)) {
+            writeGlyph(style.passes, corner, [&](const Corner &c, const EdgeColors &colors) __attribute__((always_inline)) {
+                fieldOf(colors);
                 q.cutQuad(c, e, slant, slantAt, colors);
             });
         } else {
             const Quad base = placedQuad(sp, t, tPoints[code], cellV, pen, y);
             q.noteGlyph(base.x0, y);
-            writeGlyph(style, base, [&](const Quad &quad, const EdgeColors &colors) __attribute__((always_inline)) {
+            writeGlyph(style.passes, base, [&](const Quad &quad, const EdgeColors &colors) __attribute__((always_inline)) {
+                fieldOf(colors);
                 q.quad(quad, slant, colors);
             });
         }
@@ -83,7 +104,7 @@ struct QueueSink {
             glyphSinceColor = false;
         }
         applyMarkup(m);
-        style = passStyle(font);
+        style = styleOf(font);
         slant = sp.slant(font.italics);
         if (m.effect != Markup::kColor) return noteReach(q, font, slant);
         if (oneColor(font)) {
@@ -105,6 +126,13 @@ struct QueueSink {
     }
 };
 
+template <bool kField>
+void queueString(BatchState &b, const char *text, const LayoutParams &L, bool cut) {
+    QueueSink<kField> sink{b, b.queue, *L.spacing, font.cellV, cut, fontData().field};
+    layoutText(text, L, sink);
+    sink.finish();
+}
+
 }  // namespace
 
 bool batchOpen() { return library().batch.open; }
@@ -121,11 +149,23 @@ void beginBatch() {
 void batchString(const char *text, int x, int y) {
     BatchState &b = library().batch;
     if (!b.started) startBatchPass(b);
-    if (!b.knowTexture || font.texture != b.texture) {
-        drawQueued(b);
-        glBindTexture(GL_TEXTURE_2D, font.texture);
-        b.texture = font.texture;
-        b.knowTexture = true;
+    b.lastTexture = font.texture;
+    FieldPass &field = library().field;
+    const bool isField = fontData().field.on;
+    if (!b.arrays) {
+        // Immediate mode: each string's texture and field state as it draws.
+        if (!b.knowTexture || font.texture != b.texture) {
+            glBindTexture(GL_TEXTURE_2D, font.texture);
+            b.texture = font.texture;
+            b.knowTexture = true;
+        }
+        if (isField != field.active) {
+            if (field.active) {
+                endField(field);
+            } else {
+                beginField(field);
+            }
+        }
     }
     const LayoutParams L = layoutParams(x, y, true, b.viewport[2]);
     const Box box = textBox(countText(text), L, b.viewport[0], b.viewport[1]);
@@ -150,13 +190,15 @@ void batchString(const char *text, int x, int y) {
     // The host's state says whether quads may be cut, the font whether its
     // background is transparent (only then does a cut change nothing).
     q.openString(b.effective, box.valid(), font.foreColor, oneColor(font), b.viewport[0], b.viewport[1],
-                 L.spacing->maxWidth, L.size, font.shadow ? kShadowOffset : 0);
+                 L.spacing->maxWidth, L.size, font.shadow ? kShadowOffset : 0, font.texture, isField);
     noteReach(q, font, L.spacing->slant(font.italics));
-    const FontInk &ink = library().fontData.ink;
+    const FontInk &ink = fontData().ink;
     const bool cut = b.cutAllowed && ink.cellWidth > 0 && !ink.opaqueBackground;
-    QueueSink sink{b, q, *L.spacing, font.cellV, cut};
-    layoutText(text, L, sink);
-    sink.finish();
+    if (isField) {
+        queueString<true>(b, text, L, cut);
+    } else {
+        queueString<false>(b, text, L, cut);
+    }
     q.closeString();
 }
 
@@ -164,6 +206,7 @@ void beforeDirectGL() {
     BatchState &b = library().batch;
     if (!b.open || !b.started) return;
     drawQueued(b);
+    bindLastTexture(b);
     if (b.stringsSince) setBox(b, b.effective);
     if (b.arrays && b.glyphsSince) restoreLastGlyph(b);
     b.stringsSince = b.glyphsSince = false;
@@ -176,6 +219,7 @@ void endBatch() {
     if (!b.open) return;
     if (b.started) {
         drawQueued(b);
+        bindLastTexture(b);
         if (b.arrays) {
             if (b.stringsSince) setBox(b, b.effective);
             if (b.glyphsSince) restoreLastGlyph(b);

@@ -1,44 +1,17 @@
 #include "gl/batch_backend.h"
 
-#include <dlfcn.h>
-
-#include <cstring>
-
+#include "gl/field_pass.h"
 #include "gl/gl_api.h"
+#include "gl/gl_version.h"
 #include "gl/text_pass.h"
+#include "text/batch_order.h"
 
 namespace gridfont {
 namespace {
 
-struct Version {
-    int major, minor;
-    bool atLeast(int ma, int mi) const { return major > ma || (major == ma && minor >= mi); }
-};
-
-Version glVersion() {
-    const auto *s = reinterpret_cast<const char *>(glGetString(GL_VERSION));
-    Version v{1, 1};
-    if (s == nullptr) return v;
-    int major = 0, minor = 0;
-    for (; *s >= '0' && *s <= '9'; ++s) major = major < 100 ? major * 10 + (*s - '0') : major;
-    if (*s == '.') {
-        for (++s; *s >= '0' && *s <= '9'; ++s) minor = minor < 100 ? minor * 10 + (*s - '0') : minor;
-    }
-    if (major > 0) v = {major, minor};
-    return v;
-}
-
-// Entry points beyond GL 1.1, taken from the host process like the others,
-// and only where the context's version has them.
-template <class F>
-F hostEntryPoint(const char *name) {
-    void *p = dlsym(RTLD_DEFAULT, name);
-    F f;
-    static_assert(sizeof f == sizeof p, "function and object pointers differ");
-    std::memcpy(&f, &p, sizeof f);
-    return f;
-}
 using GetVertexAttribiv = void (*)(GLuint, GLenum, GLint *);
+GetVertexAttribiv g_getVertexAttribiv = nullptr;
+ClientActiveTextureFn g_clientActiveTexture = nullptr;
 
 GLint getInt(GLenum pname) {
     GLint v = 0;
@@ -49,12 +22,12 @@ GLint getInt(GLenum pname) {
 // A buffer object bound for arrays, a vertex array object other than the
 // default, or an enabled generic attribute array would change what our
 // pointers mean: then the batch draws in immediate mode.
-bool arraysAreOurs(const Version &v, ClientActiveTextureFn clientActive) {
+bool arraysAreOurs(const GLVersion &v, ClientActiveTextureFn clientActive) {
     if (v.atLeast(1, 5) && getInt(GL_ARRAY_BUFFER_BINDING) != 0) return false;
     if (v.atLeast(3, 0) && getInt(GL_VERTEX_ARRAY_BINDING) != 0) return false;
     if (v.atLeast(1, 3) && clientActive == nullptr) return false;
     if (v.atLeast(2, 0)) {
-        const auto getAttrib = hostEntryPoint<GetVertexAttribiv>("glGetVertexAttribiv");
+        const auto getAttrib = cachedEntryPoint(g_getVertexAttribiv, "glGetVertexAttribiv");
         if (getAttrib == nullptr) return false;
         const GLint attribs = getInt(GL_MAX_VERTEX_ATTRIBS);
         for (GLint i = 0; i < attribs; ++i) {
@@ -69,7 +42,7 @@ bool arraysAreOurs(const Version &v, ClientActiveTextureFn clientActive) {
 // A fully transparent texel changes no pixel only under the text state's
 // blending, the GL_MODULATE environment and no program; stencil updates and
 // logic ops would still see the fragment.
-bool clearQuadsChangeNothing(const Version &v) {
+bool clearQuadsChangeNothing(const GLVersion &v) {
     GLint env = 0;
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
     if (env != GL_MODULATE) return false;
@@ -79,7 +52,7 @@ bool clearQuadsChangeNothing(const Version &v) {
 
 // Our arrays in, every other array of the host out, for the batch's draws;
 // glPopClientAttrib puts the host's back.
-void setUpArrays(const Version &v, const BatchState &b) {
+void setUpArrays(const GLVersion &v, const BatchState &b) {
     const BatchQueue &q = b.queue;
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     if (v.atLeast(1, 3)) {
@@ -115,13 +88,13 @@ void startBatchPass(BatchState &b) {
     glGetIntegerv(GL_SCISSOR_BOX, box);
     b.effective = b.current = {box[0], box[1], box[2], box[3]};
     b.knowCurrent = true;
-    const Version v = glVersion();
+    const GLVersion v = glVersion();
     b.clientActiveTexture =
-        v.atLeast(1, 3) ? hostEntryPoint<ClientActiveTextureFn>("glClientActiveTexture") : nullptr;
+        v.atLeast(1, 3) ? cachedEntryPoint(g_clientActiveTexture, "glClientActiveTexture") : nullptr;
     b.arrays = arraysAreOurs(v, b.clientActiveTexture);
     b.cutAllowed = clearQuadsChangeNothing(v);
     beginTextPass(viewport);
-    b.texture = font.texture;
+    b.texture = b.lastTexture = font.texture;
     b.knowTexture = true;
     if (b.arrays) setUpArrays(v, b);
     b.colorArray = false;
@@ -137,22 +110,59 @@ void setBox(BatchState &b, const Box &box) {
     b.knowCurrent = true;
 }
 
+namespace {
+
+// The run's texture bound and its kind of font set up.
+void useFontOf(BatchState &b, const Run &r) {
+    if (!b.knowTexture || b.texture != r.texture) {
+        glBindTexture(GL_TEXTURE_2D, r.texture);
+        b.texture = r.texture;
+        b.knowTexture = true;
+    }
+    FieldPass &field = library().field;
+    if (r.field != field.active) {
+        if (field.active) {
+            endField(field);
+        } else {
+            beginField(field);
+        }
+    }
+}
+
+void drawRun(BatchState &b, const Run &r) {
+    setBox(b, r.box);
+    if (r.uniform) {
+        if (b.colorArray) glDisableClientState(GL_COLOR_ARRAY);
+        b.colorArray = false;
+        glColor4fv(r.color);
+    } else if (!b.colorArray) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        b.colorArray = true;
+    }
+    FieldPass &field = library().field;
+    if (field.active) fieldQuad(field, r.fieldRef, r.fieldAlpha);
+    glDrawArrays(GL_QUADS, 4 * r.first, 4 * r.count);
+}
+
+}  // namespace
+
 void drawQueued(BatchState &b) {
     BatchQueue &q = b.queue;
+    uint8_t order[kQueueRuns];
+    orderRuns(q, order);
     for (int i = 0; i < q.runs(); ++i) {
-        const Run &r = q.run(i);
-        setBox(b, r.box);
-        if (r.uniform) {
-            if (b.colorArray) glDisableClientState(GL_COLOR_ARRAY);
-            b.colorArray = false;
-            glColor4fv(r.color);
-        } else if (!b.colorArray) {
-            glEnableClientState(GL_COLOR_ARRAY);
-            b.colorArray = true;
-        }
-        glDrawArrays(GL_QUADS, 4 * r.first, 4 * r.count);
+        const Run &r = q.run(order[i]);
+        useFontOf(b, r);
+        drawRun(b, r);
     }
     q.clear();
+}
+
+void bindLastTexture(BatchState &b) {
+    if (b.knowTexture && b.texture == b.lastTexture) return;
+    glBindTexture(GL_TEXTURE_2D, b.lastTexture);
+    b.texture = b.lastTexture;
+    b.knowTexture = true;
 }
 
 void restoreLastGlyph(const BatchState &b) {

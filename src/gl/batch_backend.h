@@ -14,8 +14,11 @@ namespace gridfont {
 void startBatchPass(BatchState &b);
 // Puts the client arrays back (the text pass is ended by the caller).
 void endBatchArrays(BatchState &b);
-// Draws the queued runs and empties the queue.
+// Draws the queued runs, each with its font's texture and kind, and
+// empties the queue.
 void drawQueued(BatchState &b);
+// Binds the last string's texture, as the calls unbatched would leave it.
+void bindLastTexture(BatchState &b);
 // Sets `box` unless GL has it already.
 void setBox(BatchState &b, const Box &box);
 // The current colour and texture coordinates the last glyph would have left

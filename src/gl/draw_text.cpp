@@ -1,5 +1,6 @@
 #include "gl/draw_text.h"
 
+#include "gl/field_pass.h"
 #include "gl/gl_api.h"
 #include "gl/immediate.h"
 #include "gridfont.h"
@@ -21,9 +22,34 @@ struct ImmediateSink {
     void markup(const Markup &m) { applyMarkup(m); }
 };
 
+// A distance field: one quad a pass, bold by the alpha test's reference.
+struct FieldSink {
+    const Spacing &sp;
+    const float cellV;
+    const FontField &field;
+    FieldPass &pass;
+
+    __attribute__((always_inline)) void glyph(unsigned char code, Fixed pen, int y) {
+        const Quad q = placedQuad(sp, sp.of(code), tPoints[code], cellV, pen, y);
+        const int slant = sp.slant(font.italics);
+        const FieldStyle style = fieldStyle(font, field);
+        writeGlyph(style.passes, q, [&](const Quad &quad, const EdgeColors &colors) __attribute__((always_inline)) {
+            fieldQuad(pass, style.ref, alphaOf(colors));
+            emitQuad(quad, colors, slant);
+        });
+    }
+    void markup(const Markup &m) { applyMarkup(m); }
+};
+
 }  // namespace
 
 void drawLayout(const char *text, const LayoutParams &L) {
+    Library &lib = library();
+    if (lib.field.active) {
+        FieldSink sink{*L.spacing, font.cellV, fontData().field, lib.field};
+        layoutText(text, L, sink);
+        return;
+    }
     ImmediateSink sink{*L.spacing, font.cellV};
     layoutText(text, L, sink);
 }

@@ -1,5 +1,6 @@
 #include "gl/text_pass.h"
 
+#include "gl/field_pass.h"
 #include "gridfont.h"
 
 namespace gridfont {
@@ -55,6 +56,7 @@ void beginTextPass(const GLint viewport[4]) {
     glPushMatrix();
     glLoadIdentity();
     glBindTexture(GL_TEXTURE_2D, font.texture);
+    if (fontData().field.on) beginField(library().field);
 }
 
 void endTextPass() {
@@ -62,6 +64,7 @@ void endTextPass() {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+    endField(library().field);
     restoreHostState(library().textPass);
 }
 

@@ -24,8 +24,9 @@ void restoreHostState(const SavedModes &slot);
 // A draw: the text state in the drawing calls' own slot, then a projection
 // of one unit per pixel with the origin at the lower-left corner of
 // `viewport` (x, y, width, height), an identity model-view, and the font
-// texture bound. endTextPass pops both matrices and restores the host's
-// state; the texture binding stays.
+// texture bound; for a distance-field font the field's state too.
+// endTextPass pops both matrices and restores the host's state; the texture
+// binding stays.
 void beginTextPass(const GLint viewport[4]);
 void endTextPass();
 

@@ -41,15 +41,15 @@ void maxInto(unsigned char *acc, const unsigned char *p, size_t n) {
 // 4-byte pixels: each sixteen bytes are loaded once, their maxima kept as
 // they are (the alpha lane does not move), and stored back exchanged.
 void maxIntoAndSwap4(unsigned char *acc, unsigned char *p, size_t pixels) {
-    using Words4 = uint32_t __attribute__((vector_size(16)));
     const size_t n = 4 * pixels;
     size_t i = 0;
-    for (; n - i >= 16; i += 16) {
+    for (; kLittleEndian && n - i >= 16; i += 16) {
         const Bytes16 a = load16(acc + i), b = load16(p + i);
         const Bytes16 m = a > b ? a : b;
         std::memcpy(acc + i, &m, sizeof m);
-        Words4 w = reinterpret_cast<const Words4 &>(b);
-        w = (w & 0xFF00FF00u) | ((w >> 16) & 0xFFu) | ((w & 0xFFu) << 16);
+        Words4 w;
+        std::memcpy(&w, &b, sizeof w);
+        w = swappedRedBlue(w);
         std::memcpy(p + i, &w, sizeof w);
     }
     maxInto(acc + i, p + i, n - i);
@@ -117,6 +117,7 @@ struct Cells {
     unsigned char *data;
     int width, height, bpp, rows, cols, cw, ch;
     bool redFirst;  // exchange red and blue in each row once the band has read it
+    int inkThreshold = kInkThreshold;  // coverage above this is ink
 
     size_t rowBytes() const { return static_cast<size_t>(width) * static_cast<size_t>(bpp); }
     unsigned char *row(int y) const {
@@ -222,7 +223,7 @@ int32_t findBaseline(const Cells &g, const FontInk &ink, Weight weight) {
     auto lowestInked = [&](int c) {
         for (int r = 0; r < g.ch; ++r) {
             bool inked = false;
-            texels(c, r, [&inked](int w) { return !(inked = w > kInkThreshold); });
+            texels(c, r, [&inked, &g](int w) { return !(inked = w > g.inkThreshold); });
             if (inked) return r;
         }
         return -1;
@@ -270,7 +271,7 @@ void profileBand(const Cells &g, int band, int lane, const unsigned char (*parts
         const Span all = ink.ink[c];
         for (int part = 0; part < count; ++part) {
             Span s = Span::none();
-            if (!all.empty()) joinAbove(g, parts[part], lane, kInkThreshold, g.left(c), all.first, all.last, s);
+            if (!all.empty()) joinAbove(g, parts[part], lane, g.inkThreshold, g.left(c), all.first, all.last, s);
             out.left[c][part] = s.first;
             out.right[c][part] = s.last;
         }
@@ -309,7 +310,7 @@ void scanCoverage(const Cells &g, int lane, FontInk &ink, FontProfiles *profiles
             // lies within it.
             if (anyCovered(g, acc, lane, x0, -1, g.cw)) {
                 joinAbove(g, acc, lane, 0, x0, -1, g.cw, cover[c]);
-                joinAbove(g, acc, lane, kInkThreshold, x0, 0, g.cw - 1, ink.ink[c]);
+                joinAbove(g, acc, lane, g.inkThreshold, x0, 0, g.cw - 1, ink.ink[c]);
             }
             for (int y : {y0 - 1, y0 + g.ch})
                 if (anyCovered(g, g.row(y), lane, x0, -1, g.cw)) joinAbove(g, g.row(y), lane, 0, x0, -1, g.cw, cover[c]);
@@ -385,7 +386,7 @@ void scanColors(const Cells &g, FontInk &ink, FontProfiles *profiles) {
 }  // namespace
 
 void findInk(unsigned char *data, int width, int height, int bpp, int rows, int cols, bool redFirst, FontInk &ink,
-             FontProfiles *profiles) {
+             FontProfiles *profiles, int coverageThreshold) {
     ink = FontInk{};
     for (Span &s : ink.ink) s = Span::none();
     for (CellCut &c : ink.cut) c = {0.0f, 1.0f, 0.0f, 1.0f};
@@ -398,7 +399,8 @@ void findInk(unsigned char *data, int width, int height, int bpp, int rows, int 
     ink.cellWidth = width / cols;
     ink.cellHeight = height / rows;
     if (profiles != nullptr) profiles->bands = ink.cellHeight < kBands ? ink.cellHeight : kBands;
-    const Cells g{data, width, height, bpp, rows, cols, ink.cellWidth, ink.cellHeight, redFirst && bpp != 1};
+    const Cells g{data, width, height, bpp, rows, cols, ink.cellWidth, ink.cellHeight, redFirst && bpp != 1,
+                  coverageThreshold};
     if (bpp == 1) return scanCoverage(g, 0, ink, profiles);
     if (bpp == 4 && !alphaIsEverywhere(data, pixels)) return scanCoverage(g, 3, ink, profiles);
     // The background is found, and the colours compared with it, in the

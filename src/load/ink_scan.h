@@ -15,10 +15,12 @@ namespace gridfont {
 // exchanges red and blue, row by row as it reads them (a second pass over
 // the image would cost as much as the scan); the ink does not depend on
 // the order. With `profiles` it also finds each glyph's ink band by band
-// (text without metrics is spaced by it). It also finds the line the
-// capitals and digits stand on (FontInk::baseline).
+// (text without metrics is spaced by it). Coverage is ink above
+// `coverageThreshold` (a distance field's is just below its outline's value).
+// It also finds the line the capitals and digits stand on
+// (FontInk::baseline).
 void findInk(unsigned char *data, int width, int height, int bpp, int rows, int cols, bool redFirst, FontInk &ink,
-             FontProfiles *profiles = nullptr);
+             FontProfiles *profiles = nullptr, int coverageThreshold = kInkThreshold);
 
 }  // namespace gridfont
 

@@ -108,6 +108,8 @@ bool readCodes(std::FILE *file, long at, const Header &h, const BlockGrid &grid,
 // is set without kerning.
 bool readPairs(std::FILE *file, long at, const Header &h, const BlockGrid &grid, FontKerning &k) {
     k.count = 0;
+    std::memset(k.firstOf, 0, sizeof k.firstOf);
+    std::memset(k.pairsOf, 0, sizeof k.pairsOf);
     if (h.pairCount > static_cast<uint32_t>(kMaxKerningPairs)) return true;
     const int64_t limit = int64_t{mf::kMaxKerningCells} * grid.cellWidth * mf::kUnit;
     constexpr uint32_t kChunk = 512;
@@ -131,6 +133,7 @@ bool readPairs(std::FILE *file, long at, const Header &h, const BlockGrid &grid,
             while (nextLeft <= left) firstOf[nextLeft++] = static_cast<uint16_t>(count);
             k.right[count] = static_cast<uint8_t>(right);
             k.value[count] = value;
+            k.pairsOf[left][right / 32] |= uint32_t{1} << (right % 32);
             ++count;
         }
         done += n;
@@ -158,6 +161,8 @@ bool readMetricsBlock(std::FILE *file, long dataEnd, const BlockGrid &grid, Font
     FontKerning &k = kerning;
     if (!readPairs(file, codes + static_cast<long>(mf::kCodes * h.entrySize), h, grid, k)) {
         k.count = 0;
+        std::memset(k.firstOf, 0, sizeof k.firstOf);
+        std::memset(k.pairsOf, 0, sizeof k.pairsOf);
         return false;
     }
     m.present = true;

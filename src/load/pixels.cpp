@@ -12,13 +12,6 @@ namespace {
 // copied in and out with memcpy, so alignment never matters; a plain loop
 // does the rest. The word form assumes little-endian byte order; elsewhere
 // the plain loop does it all.
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr bool kLittleEndian = true;
-#else
-constexpr bool kLittleEndian = false;
-#endif
-using Words4 = uint32_t __attribute__((vector_size(16)));
-
 void swapBytes02(unsigned char *p, size_t pixels, size_t bpp) {
     for (const unsigned char *end = p + pixels * bpp; p != end; p += bpp) {
         const unsigned char b = p[0];
@@ -32,7 +25,7 @@ void swapWords(unsigned char *p, size_t pixels) {
     for (; pixels - i >= 4; i += 4) {
         Words4 w;
         std::memcpy(&w, p + 4 * i, sizeof w);
-        w = (w & 0xFF00FF00u) | ((w >> 16) & 0xFFu) | ((w & 0xFFu) << 16);
+        w = swappedRedBlue(w);
         std::memcpy(p + 4 * i, &w, sizeof w);
     }
     swapBytes02(p + 4 * i, pixels - i, 4);

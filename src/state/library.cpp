@@ -10,17 +10,18 @@ Library g_library;
 Library &library() { return g_library; }
 
 const Spacing &currentSpacing() {
-    SpacingCache &c = g_library.spacing;
+    FontSlot &slot = *g_library.current;
+    SpacingCache &c = slot.spacing;
     const int mode = g_library.settings.spacing;
     const bool kerning = g_library.settings.kerning;
     if (!c.valid || c.mode != mode || c.size != font.size || c.kerning != kerning ||
-        c.generation != g_library.generation || c.cellU != font.cellU || c.cellV != font.cellV) {
-        buildSpacing(c.spacing, g_library.fontData, mode, font.size, font.cellU, font.cellV, kerning);
+        c.generation != slot.generation || c.cellU != font.cellU || c.cellV != font.cellV) {
+        buildSpacing(c.spacing, slot.data, mode, font.size, font.cellU, font.cellV, kerning);
         c.valid = true;
         c.mode = mode;
         c.kerning = kerning;
         c.size = font.size;
-        c.generation = g_library.generation;
+        c.generation = slot.generation;
         c.cellU = font.cellU;
         c.cellV = font.cellV;
     }
@@ -39,8 +40,9 @@ LayoutParams layoutParams(int x, int y, bool hasLimit, int limit) {
 }
 
 void setFontData(const FontData &data) {
-    g_library.fontData = data;
-    ++g_library.generation;
+    g_library.loaded.data = data;
+    ++g_library.loaded.generation;
+    g_library.current = &g_library.loaded;
 }
 
 }  // namespace gridfont

@@ -22,6 +22,7 @@ namespace gridfont {
 
 struct Settings {
     int spacing = GRIDFONT_SPACING_CELL;
+    int filter = GRIDFONT_FILTER_LINEAR;
     int encoding = GRIDFONT_TEXT_BYTES;
     bool kerning = true;
 };
@@ -48,6 +49,30 @@ struct SavedModes {
     int32_t blendDst = 0;
 };
 
+using BlendColorFn = void (*)(float, float, float, float);
+
+// A distance-field font in the text pass: the alpha test keeps the glyph.
+// Where the GL has a blend colour (1.4) the texture alone decides the test
+// (GL_REPLACE: the field is the fragment's alpha, the colour the vertex's)
+// and the text's alpha is the blend colour, one per draw; otherwise the
+// field is modulated by the colour's alpha and the reference with it. What
+// this changes of the host's state is saved here and put back.
+struct FieldPass {
+    bool active = false;
+    bool constantAlpha = false;
+    BlendColorFn blendColor = nullptr;
+    // The host's state.
+    bool alphaTest = false;
+    int32_t alphaFunc = 0;
+    float alphaRef = 0.0f;
+    int32_t envMode = 0;
+    float blendColorWas[4] = {0, 0, 0, 0};
+    // What GL has now; negative until set.
+    float ref = -1.0f;
+    float alpha = -1.0f;
+    bool opaqueBlend = false;
+};
+
 // The templates of the font, spacing mode and size in use, rebuilt when one
 // of them changes.
 struct SpacingCache {
@@ -59,6 +84,15 @@ struct SpacingCache {
     float cellU = 0.0f;
     float cellV = 0.0f;
     Spacing spacing;
+};
+
+// A font as the library knows it, and its templates: the loaded font's, or
+// a kept face's (each keeps its own, so that switching faces costs no
+// rebuild).
+struct FontSlot {
+    FontData data;
+    unsigned generation = 0;  // moves on with every change of data
+    SpacingCache spacing;
 };
 
 using ClientActiveTextureFn = void (*)(unsigned);
@@ -74,6 +108,7 @@ struct BatchState {
     int32_t viewport[4] = {0, 0, 0, 0};
     uint32_t texture = 0;       // bound now, if knowTexture
     bool knowTexture = false;
+    uint32_t lastTexture = 0;   // the last string's, which the calls unbatched would leave bound
     bool knowCurrent = false;   // `current` is the box GL has now
     Box current{0, 0, 0, 0};
     Box effective{0, 0, 0, 0};  // the box the same calls unbatched would have left in force
@@ -95,21 +130,23 @@ struct Library {
     NameCheck names = NameCheck::kUnchecked;
     Settings settings;
     LineStyle line;
-    FontData fontData;        // of the loaded font
-    unsigned generation = 0;  // moves on with every change of fontData
-    SpacingCache spacing;
-    SavedModes setModes;      // fontSetModes'
-    SavedModes textPass;      // a drawing call's or a batch's
+    FontSlot loaded;              // what the last load made
+    FontSlot *current = &loaded;  // the font in use: the loaded one or a kept face's
+    SavedModes setModes;          // fontSetModes'
+    SavedModes textPass;          // a drawing call's or a batch's
+    FieldPass field;              // ... and what it changes for a distance field
     BatchState batch;
 };
 
 Library &library();
+// What the library knows of the font in use.
+inline const FontData &fontData() { return library().current->data; }
 
 // The templates for the font, mode and size in `font` now.
 const Spacing &currentSpacing();
 // The layout of a call at (x, y) under the style and settings now.
 LayoutParams layoutParams(int x, int y, bool hasLimit, int limit);
-// A load's font data becomes the font's.
+// A load's font data becomes the loaded font's, and that the font in use.
 void setFontData(const FontData &data);
 
 }  // namespace gridfont

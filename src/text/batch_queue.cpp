@@ -25,9 +25,9 @@ void copyColor(float *dst, const Color4f &c) { dst[0] = c.r, dst[1] = c.g, dst[2
 }  // namespace
 
 void BatchQueue::openString(const Box &box, bool boxValid, const Color4f &c, bool uniform, int originX,
-                            int originY, int width, int height, int overhangTop) {
+                            int originY, int width, int height, int overhangTop, uint32_t texture, bool field) {
     open_ = Open{quads_, box, boxValid, uniform, {}, INT_MAX, INT_MIN, INT_MAX, INT_MIN, width, height,
-                 0, 0, overhangTop, originX, originY};
+                 0, 0, overhangTop, originX, originY, 0.0f, 0.0f, texture, field};
     copyColor(open_.color, c);
 }
 
@@ -71,7 +71,9 @@ void BatchQueue::closeString(bool mayShare) {
     if (count == 0) return;
     const bool shared = mayShare && inside();
     Run *last = runs_ > 0 ? &run_[runs_ - 1] : nullptr;
-    if (shared && last != nullptr && last->shared && last->first + last->count == s.first) {
+    if (shared && last != nullptr && last->shared && last->first + last->count == s.first &&
+        last->fieldRef == s.fieldRef && last->fieldAlpha == s.fieldAlpha && last->texture == s.texture &&
+        last->field == s.field) {
         last->box = unite(last->box, s.box);
         const bool uniform = last->uniform && s.uniform && sameColor(last->color, s.color);
         if (!uniform) {
@@ -82,7 +84,7 @@ void BatchQueue::closeString(bool mayShare) {
         last->count += count;
     } else {
         Run &r = run_[runs_++];
-        r = Run{s.first, count, s.box, shared, s.uniform, {}};
+        r = Run{s.first, count, s.box, shared, s.uniform, {}, s.fieldRef, s.fieldAlpha, s.texture, s.field};
         std::memcpy(r.color, s.color, sizeof r.color);
     }
     s.first = quads_;

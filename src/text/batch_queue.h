@@ -36,6 +36,12 @@ struct Run {
     bool shared;   // every quad lies inside its string's box: any box holding them all will do
     bool uniform;  // one colour on every corner: `color`, and the colour array is not filled
     float color[4];
+    // A distance field's alpha test reference and alpha for the run's
+    // quads; 0 for coverage fonts.
+    float fieldRef;
+    float fieldAlpha;
+    uint32_t texture;  // the font's
+    bool field;        // a distance field
 };
 
 class BatchQueue {
@@ -57,13 +63,14 @@ public:
         open_.first = 0;
     }
 
-    // A string starts: its scissor box (and whether GL takes it), and its
-    // colour while it has one. The box is in window pixels, the quads in pixels of the viewport
+    // A string starts: its scissor box (and whether GL takes it), its
+    // colour while it has one, and its font's texture and kind. The box is in window pixels, the quads in pixels of the viewport
     // at (originX, originY). Its glyphs' cells are at most `width` x
     // `height` pixels, and its quads reach `overhangTop` above them (the
     // shadow).
     void openString(const Box &box, bool boxValid, const Color4f &color, bool uniform, int originX,
-                    int originY, int width, int height, int overhangTop);
+                    int originY, int width, int height, int overhangTop, uint32_t texture = 0,
+                    bool field = false);
     // The string's colour becomes `color` (markup): quads queued so far
     // keep theirs.
     void recolor(const Color4f &color);
@@ -95,6 +102,16 @@ public:
     // The string's quads so far become a run; with `mayShare`, shared with
     // the run before when both may be drawn under one box.
     void closeString(bool mayShare = true);
+    // A distance field: the quads that follow take this reference and
+    // alpha; what the string queued before under others becomes a run.
+    // Closing takes a run: a caller makes sure there is room for one more
+    // after it.
+    bool sameField(float ref, float alpha) const { return ref == open_.fieldRef && alpha == open_.fieldAlpha; }
+    void restate(float ref, float alpha) {
+        closeString();
+        open_.fieldRef = ref;
+        open_.fieldAlpha = alpha;
+    }
 
 private:
     struct Open {
@@ -107,6 +124,9 @@ private:
         int width, height;
         int reachLeft, reachRight, reachTop;
         int originX, originY;
+        float fieldRef, fieldAlpha;
+        uint32_t texture;
+        bool field;
     };
 
     void fillColor(int first, int count, const float *c);

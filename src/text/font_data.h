@@ -87,21 +87,37 @@ struct FontMetrics {
 };
 
 // The face's pair kerning, sorted by left then right code: the pairs of
-// left code c are [firstOf[c], firstOf[c + 1]).
+// left code c are [firstOf[c], firstOf[c + 1]), and bit r of pairsOf[c]
+// says whether (c, r) is one of them (most pairs are not: the bit answers
+// them at once).
 constexpr int kMaxKerningPairs = 8192;
 struct FontKerning {
     int count = 0;
     uint16_t firstOf[kGlyphs + 1];
+    uint32_t pairsOf[kGlyphs][kGlyphs / 32];
     uint8_t right[kMaxKerningPairs];
     int16_t value[kMaxKerningPairs];  // 1/64 texel
 };
 
-// Everything a load finds out about a font besides its texture.
+// A distance-field font (an 8-bit image whose metrics block says its texels
+// are distances from the outline) is drawn with the alpha test: fragments
+// whose field reaches the reference are the glyph.
+struct FontField {
+    bool on = false;
+    float edge = 0.0f;  // the reference on the outline
+    float bold = 0.0f;  // a lower one for bold: the outline grown by kFieldBoldEm a side
+};
+constexpr float kFieldBoldEm = 0.036f;
+
+// Everything a load finds out about a font, and how its texture was made.
 struct FontData {
     FontInk ink;
     FontProfiles profiles;
     FontMetrics metrics;
     FontKerning kerning;
+    FontField field;
+    uint32_t texture = 0;  // the texture the load made
+    int mipLevels = 0;     // its levels after level 0, each cell filtered on its own
 };
 
 }  // namespace gridfont

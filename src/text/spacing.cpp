@@ -322,9 +322,8 @@ void buildFromInk(Spacing &sp, const FontData &data, int mode, int size, float c
 
 }  // namespace
 
-Fixed Spacing::kern(unsigned char a, unsigned char b) const {
+Fixed Spacing::kernPair(unsigned char a, unsigned char b) const {
     const SpacingKerning &k = kerning;
-    if (!k.on) return Fixed{};
     if (k.pairs != nullptr) {
         const FontKerning &p = *k.pairs;
         for (int i = p.firstOf[a]; i < p.firstOf[a + 1]; ++i)

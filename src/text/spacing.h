@@ -72,7 +72,14 @@ struct Spacing {
 
     const GlyphTemplate &of(unsigned char c) const { return glyph[c]; }
     // The adjustment of the pen between codes a and b (0 unless kerning).
-    Fixed kern(unsigned char a, unsigned char b) const;
+    // Pairs the face does not kern are answered here, the rest below.
+    Fixed kern(unsigned char a, unsigned char b) const {
+        const SpacingKerning &k = kerning;
+        if (!k.on) return Fixed{};
+        if (k.pairs != nullptr && (k.pairs->pairsOf[a][b / 32] >> (b % 32) & 1u) == 0) return Fixed{};
+        return kernPair(a, b);
+    }
+    Fixed kernPair(unsigned char a, unsigned char b) const;
     // The slant of an upper edge for the style's italics: as it is in the
     // classic grid; elsewhere it follows the size (size / 4 for the
     // markup's 8).

@@ -156,6 +156,17 @@ void glTexParameteri(GLenum target, GLenum pname, GLint param) {
     NOTE_SKEW();
     (void)target, (void)pname, (void)param;
 }
+void glTexParameterf(GLenum target, GLenum pname, GLfloat param) {
+    NOTE_SKEW();
+    (void)target, (void)pname, (void)param;
+}
+/* The distance-field pass: the alpha test and the state it saves. */
+void glAlphaFunc(GLenum func, GLclampf ref) { NOTE_SKEW(); (void)func, (void)ref; }
+void glGetFloatv(GLenum pname, GLfloat *v) {
+    NOTE_SKEW();
+    v[0] = 0.0f;
+    if (pname == GL_BLEND_COLOR) v[1] = v[2] = v[3] = 0.0f;
+}
 void glVertex2i(GLint x, GLint y) {
     NOTE_SKEW();
     if (vertices < 64) vertexX[vertices] = x, vertexY[vertices] = y;

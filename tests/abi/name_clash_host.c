@@ -55,6 +55,9 @@ int main(int argc, char **argv) {
         fclose(file);
     }
     fontMakeMap();
+    fontFilter(GRIDFONT_FILTER_MIPMAP);
+    expect(fontFaceKeep() == 0 && fontFaceUse(1) == 0, "no face is kept or used");
+    fontFaceForget(1);
 
     fontSize(20);
     fontShadow();

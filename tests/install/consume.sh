@@ -29,7 +29,7 @@ step() { echo "== $*"; }
 
 step "install into $prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
-for f in include/gridfont.h share/gridfont/gridfont-default.tga share/gridfont/gridfont-mono.tga; do
+for f in include/gridfont.h share/gridfont/gridfont-default.tga share/gridfont/gridfont-mono.tga share/gridfont/gridfont-sdf.tga; do
   [ -f "$prefix/$f" ] || { echo "missing after install: $f" >&2; exit 1; }
 done
 pcdir=$(dirname "$(find "$prefix" -name gridfont.pc -print -quit)")
@@ -56,15 +56,17 @@ cmake_args=(-S "$here/cmake-host" -B "$work/cmake-host" -DCMAKE_PREFIX_PATH="$pr
 [ -n "$toolchain" ] && cmake_args+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
 cmake "${cmake_args[@]}" >"$work/cmake-host.log" 2>&1 || { cat "$work/cmake-host.log" >&2; exit 1; }
 cmake --build "$work/cmake-host" >>"$work/cmake-host.log" 2>&1 || { cat "$work/cmake-host.log" >&2; exit 1; }
-run_host "$work/cmake-host/host" "$(cat "$work/cmake-host/default-font.txt")" "$(cat "$work/cmake-host/mono-font.txt")"
+run_host "$work/cmake-host/host" "$(cat "$work/cmake-host/default-font.txt")" "$(cat "$work/cmake-host/mono-font.txt")" \
+  "$(cat "$work/cmake-host/sdf-font.txt")"
 
 step "pkg-config gridfont"
 export PKG_CONFIG_PATH="$pcdir"
 pc_flags=$(pkg-config --cflags --libs gridfont)
 font=$(pkg-config --variable=defaultfont gridfont)
 mono=$(pkg-config --variable=monofont gridfont)
+sdf=$(pkg-config --variable=sdffont gridfont)
 # shellcheck disable=SC2086  # the flags are word lists
 "$cc" $cflags -o "$work/pc-host" "$here/host.c" $pc_flags -lGL
-run_host "$work/pc-host" "$font" "$mono"
+run_host "$work/pc-host" "$font" "$mono" "$sdf"
 
 echo "consume: ok"

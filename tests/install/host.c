@@ -55,6 +55,7 @@ int main(int argc, char **argv) {
     if (argc > 2) { /* the installed fonts are there and are TGAs */
         check(is_grey_tga(argv[1], 512, 512), "default font is a 512x512 8-bit grey TGA");
         check(is_grey_tga(argv[2], 256, 512), "monospaced font is a 256x512 8-bit grey TGA");
+        if (argc > 3) check(is_grey_tga(argv[3], 512, 512), "distance-field font is a 512x512 8-bit grey TGA");
     }
 
     printf("pointer bits: %d\n", (int)(sizeof(void *) * 8));

@@ -14,6 +14,7 @@
 #include "grid_fonts.h"
 #include "gridfont.h"
 #include "load/metrics_format.h"
+#include "metrics_block_writer.h"
 #include "tga_writer.h"
 
 namespace {
@@ -24,68 +25,10 @@ using gridfont_support::Bytes;
 // An 8-bit grid font of 8 x 8 cells (128 x 128).
 constexpr int kCell = 8;
 
-void put16(Bytes &b, size_t at, unsigned v) {
-    b[at] = static_cast<std::uint8_t>(v), b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-void put32(Bytes &b, size_t at, std::uint32_t v) { put16(b, at, v & 0xFFFF), put16(b, at + 2, v >> 16); }
-
-// A block for the font: every code advancing 3.25 texels with its cell's
-// left edge 1.5 texels left of the pen, and two kerning pairs.
-struct Block {
-    Bytes field = Bytes(mf::kMinFieldSize + 2 * mf::kPairSize, 0);
-    Block() {
-        std::copy(mf::kMagic, mf::kMagic + 4, field.begin());
-        put16(field, mf::kVersionAt, mf::kVersion);
-        put16(field, mf::kHeaderSizeAt, mf::kHeaderSize);
-        put16(field, mf::kRowsAt, 16), put16(field, mf::kColsAt, 16);
-        put16(field, mf::kCellWidthAt, kCell), put16(field, mf::kCellHeightAt, kCell);
-        put32(field, mf::kBaselineAt, 2 * mf::kUnit);
-        put32(field, mf::kAscentAt, 5 * mf::kUnit), put32(field, mf::kDescentAt, 2 * mf::kUnit);
-        put32(field, mf::kEmAt, 7 * mf::kUnit);
-        put32(field, mf::kEntrySizeAt, mf::kEntrySize);
-        put32(field, mf::kPairCountAt, 2);
-        for (int c = 0; c < 256; ++c) {
-            const size_t at = mf::kHeaderSize + static_cast<size_t>(c) * mf::kEntrySize;
-            put32(field, at + mf::kAdvanceAt, 208);  // 3.25 texels
-            put32(field, at + mf::kLeftAt, static_cast<std::uint32_t>(-96));
-            put32(field, at + mf::kCodeFlagsAt, mf::kCodeHasGlyph);
-        }
-        pair(0, 'A', 'V', -64);
-        pair(1, 'T', 'o', -32);
-    }
-    void pair(int i, int left, int right, int value) {
-        const size_t at = mf::kMinFieldSize + static_cast<size_t>(i) * mf::kPairSize;
-        field[at] = static_cast<std::uint8_t>(left), field[at + 1] = static_cast<std::uint8_t>(right);
-        put16(field, at + 2, static_cast<unsigned>(value));
-    }
-};
-
-// The bytes after the pixels: the field, the directory, the footer.
-struct Trailer {
-    Bytes field;
-    std::uint16_t tag = mf::kTag;
-    long fieldAt = 0;      // offset from the pixels' end; the field follows them
-    long sizeDelta = 0;    // added to the size the directory gives
-    long directoryAt = 0;  // 0: right after the field
-    std::uint16_t count = 1;
-    std::string signature = std::string("TRUEVISION-XFILE.") + '\0';
-
-    Bytes bytes(size_t pixelsEnd) const {
-        Bytes out = field;
-        const size_t dirAt = directoryAt != 0 ? static_cast<size_t>(directoryAt) : pixelsEnd + field.size();
-        Bytes dir(2 + 10, 0);
-        put16(dir, 0, count);
-        put16(dir, 2, tag);
-        put32(dir, 4, static_cast<std::uint32_t>(static_cast<long>(pixelsEnd) + fieldAt));
-        put32(dir, 8, static_cast<std::uint32_t>(static_cast<long>(field.size()) + sizeDelta));
-        out.insert(out.end(), dir.begin(), dir.end());
-        Bytes footer(26, 0);
-        put32(footer, 4, static_cast<std::uint32_t>(dirAt));
-        std::copy(signature.begin(), signature.end(), footer.begin() + 8);
-        out.insert(out.end(), footer.begin(), footer.end());
-        return out;
-    }
-};
+using Block = gridfont_support::MetricsBlock;
+using Trailer = gridfont_support::MetricsTrailer;
+using gridfont_support::put16;
+using gridfont_support::put32;
 
 class MetricsBlockTest : public gridfont_support::GLTest {
 protected:

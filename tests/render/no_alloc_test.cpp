@@ -97,18 +97,45 @@ TEST_F(NoAllocTest, DrawingAStringUsesNoHeap) {
              fontEndBatch();
          }},
     };
-    // The spacing modes read the ink of a loaded font: load one first.
+    // The spacing modes read the ink of a loaded font: load one first, and
+    // keep it and a second one as faces.
     gridfont_support::TempDir dir;
     const gridfont_support::GridFontShape shape{"grey", 8, 8, gridfont_support::GridFontLook::kGrey};
+    const gridfont_support::GridFontShape other{"alpha", 16, 16, gridfont_support::GridFontLook::kAlpha};
+    ASSERT_EQ(fontLoad(gridfont_support::gridFontTga(other).writeTo(dir, "alpha.tga").c_str()), GRIDFONT_OK);
+    static int faces[2];
+    faces[1] = fontFaceKeep();
     ASSERT_EQ(fontLoad(gridfont_support::gridFontTga(shape).writeTo(dir, "grey.tga").c_str()), GRIDFONT_OK);
+    faces[0] = fontFaceKeep();
+    ASSERT_GT(faces[0], 0);
+    ASSERT_GT(faces[1], 0);
+    const Case faceCase{"faces switched, alone and in a batch", [] { fontSpacing(GRIDFONT_SPACING_PROPORTIONAL); },
+                        [](const std::string &) {
+                            for (int i = 0; i < 4; ++i) {
+                                fontFaceUse(faces[i % 2]);
+                                fontDrawString(0, 10 * i, "face %d", i);
+                            }
+                            fontBeginBatch();
+                            for (int i = 0; i < 4; ++i) {
+                                fontFaceUse(faces[i % 2]);
+                                fontDrawString(0, 10 * i, "face %d", i);
+                            }
+                            fontEndBatch();
+                            fontFaceUse(faces[0]);
+                        }};
     // Each case twice: the first call in the process is counted as well.
-    for (int round = 0; round < 2; ++round)
+    for (int round = 0; round < 2; ++round) {
         for (const Case &c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << ", round " << round);
             c.style();
             EXPECT_EQ(heapCallsDuring([&] { c.draw(longText); }), 0);
         }
+        faceCase.style();
+        EXPECT_EQ(heapCallsDuring([&] { faceCase.draw(longText); }), 0) << faceCase.name << ", round " << round;
+    }
     fontSpacing(GRIDFONT_SPACING_CELL);
+    fontFaceForget(faces[0]);
+    fontFaceForget(faces[1]);
 }
 
 }  // namespace

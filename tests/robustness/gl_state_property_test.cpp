@@ -1,8 +1,10 @@
-// fontDrawString on random host states, on the live context: whatever the
-// host had set (polygon modes, capabilities, blend factors, matrix mode,
-// matrices and stack depths, viewport, ...) is what it finds afterwards,
-// apart from the three things drawing leaves behind: the font texture
-// bound, the scissor box and the current colour.
+// fontDrawString, alone or batched, on random host states, on the live
+// context, with a coverage font and a distance-field font: whatever the
+// host had set (polygon modes, capabilities, blend factors and colour,
+// alpha test, texture environment, matrix mode, matrices and stack depths,
+// viewport, ...) is what it finds afterwards, apart from the three things
+// drawing leaves behind: the font texture bound, the scissor box and the
+// current colour.
 //
 // Reproducible: GRIDFONT_PROPERTY_SEED picks the seed (printed with any
 // failure), GRIDFONT_PROPERTY_ITERATIONS the number of states.
@@ -20,6 +22,7 @@
 #include "gltrace.h"
 #include "gridfont.h"
 #include "host_state.h"
+#include "metrics_block_writer.h"
 #include "tga_writer.h"
 
 namespace {
@@ -74,6 +77,8 @@ const CapName kRandomCaps[] = {
 };
 
 const GLenum kPolygonModes[] = {GL_POINT, GL_LINE, GL_FILL};
+const GLenum kAlphaFuncs[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+const GLenum kEnvModes[] = {GL_MODULATE, GL_REPLACE, GL_DECAL, GL_BLEND};
 const GLenum kMatrixModes[] = {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE};
 // The factors GL 1.1 accepts on each side.
 const GLenum kSrcFactors[] = {GL_ZERO, GL_ONE, GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA,
@@ -117,6 +122,11 @@ void setRandomHostState(Random &r, std::ostream &log) {
     const GLenum src = r.pick(kSrcFactors), dst = r.pick(kDstFactors);
     glBlendFunc(src, dst);
     log << "; blend " << gltrace::enumName(src) << "/" << gltrace::enumName(dst);
+    const GLenum alphaFunc = r.pick(kAlphaFuncs), env = r.pick(kEnvModes);
+    glAlphaFunc(alphaFunc, r.real(0, 1));
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLint>(env));
+    glBlendColor(r.real(0, 1), r.real(0, 1), r.real(0, 1), r.real(0, 1));
+    log << "; alpha " << gltrace::enumName(alphaFunc) << "; env " << gltrace::enumName(env);
     for (GLenum mode : kMatrixModes) {
         glMatrixMode(mode);
         const int pushes = r.between(0, 3);
@@ -148,6 +158,7 @@ std::string randomText(Random &r) {
 
 // Random style and text, then one fontDrawString.
 void drawRandomString(Random &r, std::ostream &log) {
+    if (r.coin()) font.bold = 1;
     fontSize(r.between(0, 40));
     if (r.coin()) fontShadow();
     if (r.coin()) fontGradient();
@@ -161,25 +172,43 @@ void drawRandomString(Random &r, std::ostream &log) {
     fontDrawString(r.between(-50, 700), r.between(-50, 500), "%s", text.c_str());
 }
 
-class GLStatePropertyTest : public gridfont_support::GLTest {
+// The fonts: 32-bit coverage cells, and an 8-bit distance field (drawn with
+// the alpha test, the blend colour and its own texture environment).
+class GLStatePropertyTest : public gridfont_support::GLTest, public testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         GLTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        const std::string path = gridfont_support::cellFontTga(32).writeTo(dir_, "font.tga");
+        gridfont_support::TgaFile f = gridfont_support::cellFontTga(32);
+        if (GetParam()) {
+            gridfont_support::MetricsBlock block(8);
+            block.distanceField(128, 2 * 64);
+            f = gridfont_support::withMetrics(gridfont_support::cellFontTga(8), block);
+        }
+        const std::string path = f.writeTo(dir_, "font.tga");
         ASSERT_EQ(fontLoad(path.c_str()), GRIDFONT_OK);
+        fontSpacing(GetParam() ? GRIDFONT_SPACING_PROPORTIONAL : GRIDFONT_SPACING_CELL);
+        // The field is drawn with the alpha test, the coverage without.
+        bool alphaTest = false;
+        {
+            gltrace::Scope trace;
+            fontDrawString(0, 0, "a");
+            for (const gltrace::Call &c : gltrace::calls()) alphaTest = alphaTest || c.name == "glAlphaFunc";
+        }
+        ASSERT_EQ(alphaTest, GetParam());
         while (glGetError() != GL_NO_ERROR) {
         }
     }
     void TearDown() override {
         gridfont_support::resetMatrixStacks();
+        fontSpacing(GRIDFONT_SPACING_CELL);
         GLTest::TearDown();
     }
 
     gridfont_support::TempDir dir_;
 };
 
-TEST_F(GLStatePropertyTest, DrawingLeavesTheHostStateAsItFoundIt) {
+TEST_P(GLStatePropertyTest, DrawingLeavesTheHostStateAsItFoundIt) {
     const auto seed = static_cast<std::uint32_t>(envNumber("GRIDFONT_PROPERTY_SEED", kDefaultSeed));
     const long iterations = envNumber("GRIDFONT_PROPERTY_ITERATIONS", kDefaultIterations);
     Random r(seed);
@@ -189,7 +218,15 @@ TEST_F(GLStatePropertyTest, DrawingLeavesTheHostStateAsItFoundIt) {
         const HostSnapshot before = snapshotHostState();
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "setting the host state: " << log.str();
 
-        drawRandomString(r, log);
+        const bool batched = r.between(0, 3) == 0;
+        if (batched) {
+            log << "; batch of 3";
+            fontBeginBatch();
+            for (int k = 0; k < 3; ++k) drawRandomString(r, log);
+            fontEndBatch();
+        } else {
+            drawRandomString(r, log);
+        }
         const GLenum error = glGetError();
         const HostSnapshot after = snapshotHostState();
         const std::string diff = differences(before, after);
@@ -207,5 +244,8 @@ TEST_F(GLStatePropertyTest, DrawingLeavesTheHostStateAsItFoundIt) {
         ASSERT_EQ(static_cast<GLuint>(bound), font.texture) << "the font texture is left bound; " << context;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Fonts, GLStatePropertyTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) { return info.param ? "Field" : "Coverage"; });
 
 }  // namespace

@@ -310,7 +310,7 @@ void clearAnswers() { answers().clear(); }
 int valueCount(GLenum pname) {
     switch (pname) {
         case GL_VIEWPORT: case GL_SCISSOR_BOX: case GL_COLOR_WRITEMASK:
-        case GL_COLOR_CLEAR_VALUE: case GL_CURRENT_COLOR:
+        case GL_COLOR_CLEAR_VALUE: case GL_CURRENT_COLOR: case GL_BLEND_COLOR:
             return 4;
         case GL_POLYGON_MODE: case GL_DEPTH_RANGE: case GL_MAX_VIEWPORT_DIMS:
             return 2;
@@ -450,6 +450,19 @@ struct Entry<gl_entry::glGetIntegerv> {
             for (std::size_t i = 0; i < count; ++i) params[i] = i < given ? it->second[i] : 0;
         }
         if (g_recording) recordWithResults("glGetIntegerv", {double(pname)}, params, n);
+    }
+};
+
+template <>
+struct Entry<gl_entry::glGetFloatv> {
+    static void call(GLenum pname, GLfloat *params) {
+        const int n = valueCount(pname);
+        if (auto f = real<gl_entry::glGetFloatv>()) {
+            f(pname, params);
+        } else if (params) {
+            for (int i = 0; i < n; ++i) params[i] = 0.0f;
+        }
+        if (g_recording) recordWithResults("glGetFloatv", {double(pname)}, params, n);
     }
 };
 

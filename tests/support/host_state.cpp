@@ -9,7 +9,7 @@ namespace gridfont_support {
 
 namespace {
 
-enum class Kind { Integers, Enabled, Matrix, TexEnv };
+enum class Kind { Integers, Enabled, Matrix, TexEnv };  // Matrix: any floats
 
 struct Query {
     const char *name;
@@ -36,6 +36,8 @@ const Query kQueries[] = {
     {"GL_CULL_FACE_MODE", Kind::Integers, GL_CULL_FACE_MODE, 1},
     {"GL_FRONT_FACE", Kind::Integers, GL_FRONT_FACE, 1},
     {"GL_ALPHA_TEST_FUNC", Kind::Integers, GL_ALPHA_TEST_FUNC, 1},
+    {"GL_ALPHA_TEST_REF", Kind::Matrix, GL_ALPHA_TEST_REF, 1},
+    {"GL_BLEND_COLOR", Kind::Matrix, GL_BLEND_COLOR, 4},
     {"GL_UNPACK_ALIGNMENT", Kind::Integers, GL_UNPACK_ALIGNMENT, 1},
     {"GL_ACTIVE_TEXTURE", Kind::Integers, GL_ACTIVE_TEXTURE, 1},
     {"GL_TEXTURE_2D", Kind::Enabled, GL_TEXTURE_2D, 1},
@@ -67,7 +69,7 @@ std::vector<double> ask(const Query &q) {
         case Kind::Matrix: {
             GLfloat m[16] = {};
             glGetFloatv(q.pname, m);
-            return std::vector<double>(m, m + 16);
+            return std::vector<double>(m, m + q.count);
         }
         case Kind::TexEnv: {
             GLint env = 0;

@@ -1,8 +1,7 @@
-// gridfont-demo: the PNG it writes shows the probe text in its colour where
-// the demo says it drew it, and the 3-D scene drawn after the text still
-// lit and depth-tested; failures exit non-zero with a message.
+// gridfont-demo: every string it reports is drawn in its box, the text
+// changes the picture nowhere else, and the 3-D scene drawn after the text
+// is still lit and depth-tested; failures exit non-zero with a message.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <map>
@@ -10,50 +9,32 @@
 #include <string>
 #include <vector>
 
+#include "png_reader.h"
 #include "process.h"
 #include "temp_dir.h"
 
 namespace {
 
 using tooltest::Outcome;
+using tooltest::Picture;
+using tooltest::readPng;
 using gridfont_support::TempDir;
 
 const std::string kDemo = GRIDFONT_DEMO_EXE;
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
-    struct Pixel {
-        int r, g, b;
-    };
-    Pixel at(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                               static_cast<std::size_t>(x)) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool contains(int px, int py, int pad) const {
+        return px >= x - pad && px < x + w + pad && py >= y - pad && py < y + h + pad;
     }
 };
 
-bool readPng(const std::string &path, Picture &out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    return true;
-}
-
 struct Probes {
-    int textX = 0, textY = 0, textW = 0, textH = 0, textR = 0, textG = 0, textB = 0;
+    std::map<std::string, Box> text, panels;
     std::map<std::string, std::pair<int, int>> scene;
 };
 
-// "text NAME x y w h r g b" and "scene NAME x y" lines.
+// "text NAME x y w h", "panel NAME x y w h" and "scene NAME x y" lines.
 Probes parseProbes(const std::string &out) {
     Probes p;
     std::istringstream lines(out);
@@ -62,64 +43,97 @@ Probes parseProbes(const std::string &out) {
         std::istringstream f(line);
         std::string kind, name;
         f >> kind >> name;
-        if (kind == "text") {
-            f >> p.textX >> p.textY >> p.textW >> p.textH >> p.textR >> p.textG >> p.textB;
+        Box b;
+        if (kind == "text" || kind == "panel") {
+            f >> b.x >> b.y >> b.w >> b.h;
+            (kind == "text" ? p.text : p.panels)[name] = b;
         } else if (kind == "scene") {
-            int x = 0, y = 0;
-            f >> x >> y;
-            p.scene[name] = {x, y};
+            f >> b.x >> b.y;
+            p.scene[name] = {b.x, b.y};
         }
     }
     return p;
 }
 
-bool near(const Picture::Pixel &p, int r, int g, int b, int tolerance) {
-    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
-}
+// Shadow, bold and italics reach a few pixels past a string's measured box.
+constexpr int kOverhang = 6;
 
-int countNear(const Picture &pic, int x0, int y0, int w, int h, int r, int g, int b) {
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            if (x >= 0 && y >= 0 && x < pic.width && y < pic.height && near(pic.at(x, y), r, g, b, 40)) ++n;
-    return n;
+Picture render(const TempDir &dir, const std::string &name, int width, int height, std::vector<std::string> args,
+               Outcome &o) {
+    const std::string png = dir.file(name);
+    for (const std::string &a : {std::string("-o"), png, std::string("--size"),
+                                 std::to_string(width) + "x" + std::to_string(height)})
+        args.push_back(a);
+    o = tooltest::run(kDemo, args);
+    Picture pic;
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_NE(o.out.find("wrote " + png), std::string::npos) << o.out;
+    EXPECT_TRUE(readPng(png, pic));
+    EXPECT_EQ(pic.width, width);
+    EXPECT_EQ(pic.height, height);
+    return pic;
 }
 
 class DemoPicture : public ::testing::TestWithParam<std::pair<int, int>> {};
 
-TEST_P(DemoPicture, ShowsTheProbeTextAndTheSceneDrawnAfterIt) {
+// The demo drawn twice, with its strings and without them (--no-text, which
+// keeps the scene and the panels): the difference is what gridfont drew.
+// Every string the demo reports changed the pixels of its box, and nothing
+// changed outside those boxes, so the scene drawn after the text is
+// exactly the scene drawn without it: depth test, lighting, blending and
+// matrices came back.
+TEST_P(DemoPicture, TextChangesItsBoxesAndNothingElse) {
     const auto [width, height] = GetParam();
     TempDir dir;
-    const std::string png = dir.file("demo.png");
-    const Outcome o = tooltest::run(
-        kDemo, {"--probe", "-o", png, "--size", std::to_string(width) + "x" + std::to_string(height)});
-    ASSERT_EQ(o.exitCode, 0) << o.err;
-    EXPECT_NE(o.out.find("wrote " + png), std::string::npos) << o.out;
+    Outcome withText, withoutText;
+    const Picture pic = render(dir, "demo.png", width, height, {"--probe"}, withText);
+    const Picture bare = render(dir, "scene.png", width, height, {"--no-text", "--probe"}, withoutText);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const Probes p = parseProbes(withText.out);
+    ASSERT_GE(p.text.size(), 5u) << withText.out;
+    ASSERT_GE(p.panels.size(), 1u) << withText.out;
+    ASSERT_EQ(p.scene.size(), 3u) << withText.out;
+    EXPECT_EQ(parseProbes(withoutText.out).scene, p.scene);
 
-    Picture pic;
-    ASSERT_TRUE(readPng(png, pic));
-    ASSERT_EQ(pic.width, width);
-    ASSERT_EQ(pic.height, height);
-    const Probes p = parseProbes(o.out);
-    ASSERT_EQ(p.scene.size(), 3u) << o.out;
+    const auto changed = [&](int x, int y) { return pic.at(x, y) != bare.at(x, y); };
+    for (const auto &[name, box] : p.text) {
+        SCOPED_TRACE(name);
+        ASSERT_GT(box.w, 0);
+        ASSERT_GT(box.h, 0);
+        EXPECT_GE(box.x, 0);
+        EXPECT_GE(box.y, 0);
+        EXPECT_LE(box.x + box.w, width);
+        EXPECT_LE(box.y + box.h, height);
+        // Glyphs cover a good part of a line's box; the text is drawn
+        // here, not merely measured.
+        int n = 0;
+        for (int y = box.y; y < box.y + box.h; ++y)
+            for (int x = box.x; x < box.x + box.w; ++x) n += changed(x, y);
+        EXPECT_GT(n, box.w * box.h / 10) << "of " << box.w * box.h << " pixels";
+    }
 
-    // The probe text: five 32 px glyphs in solid magenta, 24 px above the
-    // bottom edge (so rows are flipped right), and in the reported box only.
-    EXPECT_EQ(p.textY, height - 24 - 32);
-    EXPECT_EQ(p.textW, 5 * 32);
-    const int inBox = countNear(pic, p.textX, p.textY, p.textW, p.textH, p.textR, p.textG, p.textB);
-    EXPECT_GT(inBox, 300) << "magenta pixels in the probe box";
-    const int above = countNear(pic, p.textX, p.textY - p.textH, p.textW, p.textH, p.textR, p.textG, p.textB);
-    EXPECT_EQ(above, 0);
+    int outside = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!changed(x, y)) continue;
+            bool covered = false;
+            for (const auto &entry : p.text) covered = covered || entry.second.contains(x, y, kOverhang);
+            if (!covered && outside++ == 0) firstX = x, firstY = y;
+        }
+    EXPECT_EQ(outside, 0) << "pixels changed outside the text, the first at " << firstX << ", " << firstY;
 
-    // The green cube drawn before the text stands in front of the orange
-    // cube drawn after it: the depth test came back.
+    // The scene itself: the green cube drawn before the text stands in
+    // front of the orange cube drawn after it (depth test), and two faces
+    // of the orange cube differ in brightness (lighting). No text covers
+    // the places looked at.
+    for (const auto &[name, point] : p.scene) {
+        for (const auto &entry : p.text) EXPECT_FALSE(entry.second.contains(point.first, point.second, kOverhang)) << name;
+        for (const auto &entry : p.panels) EXPECT_FALSE(entry.second.contains(point.first, point.second, 0)) << name;
+    }
     const auto [fx, fy] = p.scene.at("front-cube");
     const Picture::Pixel front = pic.at(fx, fy);
     EXPECT_GT(front.g, front.r + 60) << front.r << " " << front.g << " " << front.b;
     EXPECT_GT(front.g, front.b + 60);
-
-    // Two faces of the orange cube differ in brightness: lighting came back.
     const auto [lx, ly] = p.scene.at("lit-face");
     const auto [sx, sy] = p.scene.at("shaded-face");
     const Picture::Pixel lit = pic.at(lx, ly), shaded = pic.at(sx, sy);
@@ -128,14 +142,11 @@ TEST_P(DemoPicture, ShowsTheProbeTextAndTheSceneDrawnAfterIt) {
         EXPECT_GT(c.g, c.b) << c.r << " " << c.g << " " << c.b;
     }
     EXPECT_GT(lit.r + lit.g + lit.b, shaded.r + shaded.g + shaded.b + 90);
-    // No text where the scene is probed.
-    for (const auto &entry : p.scene) {
-        const auto [x, y] = entry.second;
-        EXPECT_EQ(countNear(pic, x - 4, y - 4, 9, 9, 255, 0, 255), 0) << entry.first;
-    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, DemoPicture, ::testing::Values(std::make_pair(800, 600), std::make_pair(640, 480)),
+INSTANTIATE_TEST_SUITE_P(Sizes, DemoPicture,
+                         ::testing::Values(std::make_pair(800, 600), std::make_pair(640, 480),
+                                           std::make_pair(1280, 600)),
                          [](const ::testing::TestParamInfo<std::pair<int, int>> &info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });

@@ -4,7 +4,7 @@
 // (fuzz/recording_gl.cpp) and the CPU benchmarks' do-nothing GL
 // (bench/support/null_gl.cpp).
 //
-// The last two are beyond GL 1.1: the library looks them up in the host
+// The last three are beyond GL 1.1: the library looks them up in the host
 // process by name (dlsym) when the context's version has them.
 //
 // GRIDFONT_GL_ENTRY_POINTS(X) expands X(result, name, (parameters),
@@ -33,6 +33,8 @@
     X(void, glPixelStorei, (GLenum pname, GLint param), (pname, param), (0))                          \
     X(void, glTexParameteri, (GLenum target, GLenum pname, GLint param), (target, pname, param),      \
       (0, 1, 2))                                                                                      \
+    X(void, glTexParameterf, (GLenum target, GLenum pname, GLfloat param), (target, pname, param),    \
+      (0, 1))                                                                                         \
     X(void, glTexEnvf, (GLenum target, GLenum pname, GLfloat param), (target, pname, param),          \
       (0, 1, 2))                                                                                      \
     X(void, glTexImage2D,                                                                             \
@@ -46,6 +48,8 @@
     X(void, glEnable, (GLenum cap), (cap), (0))                                                       \
     X(void, glDisable, (GLenum cap), (cap), (0))                                                      \
     X(void, glBlendFunc, (GLenum sfactor, GLenum dfactor), (sfactor, dfactor), (0, 1))                \
+    X(void, glAlphaFunc, (GLenum func, GLclampf ref), (func, ref), (0))                               \
+    X(void, glGetFloatv, (GLenum pname, GLfloat *params), (pname, params), (0))                       \
     X(void, glMatrixMode, (GLenum mode), (mode), (0))                                                 \
     X(void, glColor4fv, (const GLfloat *v), (v), ())                                                  \
     X(void, glBegin, (GLenum mode), (mode), (0))                                                      \
@@ -75,7 +79,9 @@
     X(void, glDrawArrays, (GLenum mode, GLint first, GLsizei count), (mode, first, count), (0))       \
     X(void, glClientActiveTexture, (GLenum texture), (texture), (0))                                  \
     X(void, glGetVertexAttribiv, (GLuint index, GLenum pname, GLint *params), (index, pname, params), \
-      (1))
+      (1))                                                                                            \
+    X(void, glBlendColor, (GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha),              \
+      (red, green, blue, alpha), ())
 // clang-format on
 
 // A parenthesised column without its parentheses: {GRIDFONT_GL_UNPACK enums}.

@@ -40,18 +40,21 @@ void printHelp(std::FILE *out) {
         "  -o, --output=FILE     PNG to write (default gridfont-demo.png)\n"
         "  -s, --size=WxH        picture size in pixels, at least 640x480 (default 800x600)\n"
         "  -f, --font=FILE       font image to load (default: the installed default font)\n"
-        "      --probe           print the boxes of the probe text and of scene objects\n"
-        "                        (picture coordinates, origin top-left)\n"
+        "      --no-text         leave out the strings: the scene and the panels behind\n"
+        "                        the text only\n"
+        "      --probe           print the box of every string and panel drawn, and\n"
+        "                        points of the scene (picture pixels, origin top-left)\n"
         "  -h, --help            show this help and exit\n",
         out);
 }
 
 ParseResult parseOptions(int argc, char **argv) {
-    enum { kProbe = 256 };
+    enum { kProbe = 256, kNoText };
     static const option kLong[] = {
         {"output", required_argument, nullptr, 'o'}, {"size", required_argument, nullptr, 's'},
         {"font", required_argument, nullptr, 'f'},   {"probe", no_argument, nullptr, kProbe},
-        {"help", no_argument, nullptr, 'h'},         {nullptr, 0, nullptr, 0},
+        {"no-text", no_argument, nullptr, kNoText},  {"help", no_argument, nullptr, 'h'},
+        {nullptr, 0, nullptr, 0},
     };
     ParseResult result;
     Options &o = result.options;
@@ -64,6 +67,7 @@ ParseResult parseOptions(int argc, char **argv) {
         case 'o': o.outputPath = optarg; break;
         case 'f': o.fontPath = optarg; break;
         case kProbe: o.probe = true; break;
+        case kNoText: o.noText = true; break;
         case 's':
             if (!gridfont_common::parsePair(optarg, parseSide, o.width, o.height))
                 return badUsage(std::string("size '") + optarg + "' is not of the form WIDTHxHEIGHT, e.g. 800x600");

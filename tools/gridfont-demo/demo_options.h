@@ -14,7 +14,8 @@ struct Options {
     int width = 800;
     int height = 600;
     std::string fontPath;  // empty: the default font
-    bool probe = false;    // print where the probe text and scene lie
+    bool probe = false;    // print where the text, its panels and scene points lie
+    bool noText = false;   // leave the strings out, for comparison
 };
 
 using ParseResult = gridfont_common::ParseResult<Options>;

@@ -9,6 +9,7 @@
 
 #include "demo_options.h"
 #include "font_path.h"
+#include "framebuffer.h"
 #include "gridfont.h"
 #include "headless_gl.h"
 #include "overlay.h"
@@ -48,22 +49,6 @@ constexpr Cube kAfter[] = {
     {0.3f, -0.7f, 1.8f, 0.3f, 10.0f, 0.75f, 0.35f, 0.9f},
 };
 
-std::vector<std::uint8_t> readPicture(int width, int height) {
-    const std::size_t stride = static_cast<std::size_t>(width) * 3;
-    std::vector<std::uint8_t> bottomUp(stride * static_cast<std::size_t>(height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    // GL's first row is the bottom one; PNG's is the top one.
-    std::vector<std::uint8_t> topDown(bottomUp.size());
-    for (int y = 0; y < height; ++y) {
-        const std::size_t from = static_cast<std::size_t>(height - 1 - y) * stride;
-        std::copy(bottomUp.begin() + static_cast<std::ptrdiff_t>(from),
-                  bottomUp.begin() + static_cast<std::ptrdiff_t>(from + stride),
-                  topDown.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride));
-    }
-    return topDown;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -90,6 +75,9 @@ int main(int argc, char **argv) {
     const gridfont_common::HeadlessGL &gl = *context;
     if (!gl.ok()) return fail(std::string("no headless GL context: ") + gl.error());
 
+    // Nearly all of the text is smaller than the font's cells: the load
+    // builds the cells' mipmaps for it (a setting, read by every load).
+    fontFilter(GRIDFONT_FILTER_MIPMAP);
     const int loaded = fontLoad(fontPath.c_str());
     if (loaded != GRIDFONT_OK) {
         return fail("cannot load font '" + fontPath + "': fontLoad returned " + std::to_string(loaded) + " (" +
@@ -100,7 +88,7 @@ int main(int argc, char **argv) {
     drawFloor();
     for (const Cube &c : kBefore) drawCube(c);
 
-    const TextProbe probe = drawOverlay(o.width, o.height);
+    const OverlayLayout overlay = drawOverlay(o.width, o.height, !o.noText);
 
     for (const Cube &c : kAfter) drawCube(c);
     glFinish();
@@ -111,14 +99,16 @@ int main(int argc, char **argv) {
         return fail(std::string("GL reported error ") + code + " while drawing");
     }
 
-    const std::vector<std::uint8_t> picture = readPicture(o.width, o.height);
+    const std::vector<std::uint8_t> picture = gridfont_common::readFramebufferRgb(o.width, o.height);
     std::string error;
-    if (!writePng(o.outputPath, o.width, o.height, picture, error)) return fail(error);
+    if (!gridfont_common::writePng(o.outputPath, o.width, o.height, picture, error)) return fail(error);
 
     if (o.probe) {
-        // One line per probe: picture pixels, origin top-left.
-        std::printf("text %s %d %d %d %d %d %d %d\n", probe.text, probe.x, probe.y, probe.width, probe.height,
-                    probe.r, probe.g, probe.b);
+        // One line per box or point: picture pixels, origin top-left.
+        for (const DrawnBox &b : overlay.text)
+            std::printf("text %s %d %d %d %d\n", b.name.c_str(), b.x, b.y, b.width, b.height);
+        for (const DrawnBox &b : overlay.panels)
+            std::printf("panel %s %d %d %d %d\n", b.name.c_str(), b.x, b.y, b.width, b.height);
         const Point2 front = faceCentre(kBefore[2], 0, 1, 0, o.height);
         const Point2 lit = faceCentre(kAfter[0], -1, 0, 0, o.height);
         const Point2 shaded = faceCentre(kAfter[0], 0, 0, 1, o.height);

@@ -2,18 +2,44 @@
 
 #include <GL/gl.h>
 
-#include <initializer_list>
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "gridfont.h"
 
 namespace gridfont_demo {
 namespace {
 
-constexpr int kMargin = 24;
+// The page is laid out for 800 x 600 and scaled to the picture.
+class Page {
+public:
+    Page(int width, int height, bool withText)
+        : width_(width), height_(height), withText_(withText),
+          scale_(std::min(static_cast<float>(width) / 800.0f, static_cast<float>(height) / 600.0f)) {}
 
-// A translucent panel in window pixels behind the text region. The host's
+    int px(int design) const { return static_cast<int>(std::lround(static_cast<float>(design) * scale_)); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // GL's y (up, from the bottom edge) of a picture row counted from the top.
+    int glY(int fromTop) const { return height_ - fromTop; }
+
+    // Draws `text` at GL pixels (x, y) in the style set before; without
+    // the text, only ends that style as drawing would.
+    void draw(int x, int y, const char *text) const {
+        if (withText_) fontDrawString(x, y, "%s", text);
+        else fontReset();
+    }
+
+private:
+    int width_, height_;
+    bool withText_;
+    float scale_;
+};
+
+// A translucent card in picture pixels, drawn by the host behind text: its
 // own 2-D drawing, wrapped so that its scene state survives it.
-void drawPanel(int width, int height, int left, int top, int w, int h) {
+DrawnBox drawPanel(const Page &page, const std::string &name, int left, int top, int w, int h) {
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
@@ -23,165 +49,158 @@ void drawPanel(int width, int height, int left, int top, int w, int h) {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0, width, 0, height, -1, 1);
+    glOrtho(0, page.width(), page.height(), 0, -1, 1);  // y down, as the picture's
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glColor4f(0.02f, 0.03f, 0.06f, 0.72f);
-    glBegin(GL_QUADS);
-    glVertex2i(left, top - h);
-    glVertex2i(left + w, top - h);
+    glBegin(GL_QUADS);  // darker at the bottom, where the floor shows through
+    glColor4f(0.04f, 0.05f, 0.09f, 0.66f);
     glVertex2i(left + w, top);
     glVertex2i(left, top);
+    glColor4f(0.02f, 0.03f, 0.05f, 0.80f);
+    glVertex2i(left, top + h);
+    glVertex2i(left + w, top + h);
     glEnd();
-    glColor4f(0.5f, 0.7f, 1.0f, 0.9f);
-    glBegin(GL_LINE_LOOP);
-    glVertex2f(static_cast<float>(left) + 0.5f, static_cast<float>(top - h) + 0.5f);
-    glVertex2f(static_cast<float>(left + w) - 0.5f, static_cast<float>(top - h) + 0.5f);
-    glVertex2f(static_cast<float>(left + w) - 0.5f, static_cast<float>(top) - 0.5f);
-    glVertex2f(static_cast<float>(left) + 0.5f, static_cast<float>(top) - 0.5f);
+    glColor4f(1.0f, 0.72f, 0.30f, 0.9f);  // an accent bar along the top edge
+    glBegin(GL_QUADS);
+    glVertex2i(left, top);
+    glVertex2i(left, top + 3);
+    glVertex2i(left + w, top + 3);
+    glVertex2i(left + w, top);
     glEnd();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopAttrib();
+    return {name, left, top, w, h};
+}
+
+void softShadow() {
+    fontShadow();
+    fontShadowColorA(0.0f, 0.0f, 0.0f, 0.75f);
+}
+
+// A string on one line at (x, top), picture pixels, in the style set
+// before the call; returns its measured box.
+DrawnBox drawLine(const Page &page, const std::string &name, int x, int top, int size, const char *text) {
+    fontSize(size);
+    DrawnBox box{name, x, top, 0, 0};
+    fontMeasureString(&box.width, &box.height, "%s", text);
+    page.draw(x, page.glY(top) - size, text);
+    return box;
 }
 
 }  // namespace
 
-TextProbe drawOverlay(int width, int height) {
-    int y = height - kMargin - 48;  // pen positions are the lower-left corner of a line
+OverlayLayout drawOverlay(int width, int height, bool withText) {
+    const Page page(width, height, withText);
+    OverlayLayout layout;
+    const int margin = page.px(30);
 
-    // Text set as type, each glyph by its own width, and read as UTF-8 in
-    // the default font's code page. Settings, not style: they hold for every
-    // call below until they are changed.
+    // Set as type, each glyph by the face's own advance and kerning (the
+    // default font carries them), and read as UTF-8 in its code page.
+    // Settings, not style: they hold for every call below.
     fontSpacing(GRIDFONT_SPACING_PROPORTIONAL);
     fontTextEncoding(GRIDFONT_TEXT_UTF8_LATIN1);
 
-    // Title: shadow and gradient together.
-    fontSize(48);
-    fontShadow();
-    fontShadowColor(0.0f, 0.0f, 0.0f);
+    // The title: a warm gradient over a shadow. In capitals: drawn larger
+    // than its cells, a lowercase o would show a trace of the underscore,
+    // whose cell lies right above the o's in the font image.
     fontGradient();
-    fontColor(1.0f, 0.95f, 0.45f);
-    fontGradientColor(0.95f, 0.35f, 0.05f);
-    fontDrawString(kMargin, y, "gridfont");
+    fontColor(1.0f, 0.93f, 0.62f);
+    fontGradientColor(0.96f, 0.52f, 0.12f);
+    softShadow();
+    layout.text.push_back(drawLine(page, "title", margin, page.px(22), page.px(64), "GRIDFONT"));
 
-    y -= 26;
-    fontSize(12);
-    fontColor(0.75f, 0.8f, 0.9f);
-    fontDrawString(kMargin, y, "over a lit, depth-tested scene");
+    fontColor(0.86f, 0.90f, 0.97f);
+    softShadow();
+    layout.text.push_back(drawLine(page, "tagline", margin, page.px(92), page.px(21),
+                                   "Bitmap-font text for OpenGL 1.1 programs"));
 
-    // Sizes, laid out with fontMeasureString.
-    y -= 44;
-    int x = kMargin;
-    for (int size : {12, 16, 24, 32}) {
-        fontSize(size);
-        int w = 0;
-        fontMeasureString(&w, nullptr, "%dpx", size);
-        fontDrawString(x, y, "%dpx", size);
-        x += w + 16;
-    }
-
-    // The colour setters: plain, with alpha, from arrays.
-    y -= 36;
-    fontSize(20);
-    fontColor(1.0f, 0.8f, 0.2f);
-    fontDrawString(kMargin, y, "fontColor");
-    fontSize(20);
-    fontColorA(0.4f, 0.85f, 1.0f, 0.55f);
-    fontDrawString(kMargin + 200, y, "fontColorA 55%%");
-    const float rgb[3] = {0.6f, 1.0f, 0.5f};
-    fontSize(20);
-    fontColorp(rgb);
-    fontDrawString(kMargin + 520, y, "fontColorp");
-
-    // Inline markup: colours, alpha, bold and italics switched mid-string.
-    y -= 32;
-    fontSize(20);
-    fontDrawString(kMargin, y,
-                   "\\c(255 96 96)red \\c(96 255 96)green \\a(120 170 255 150)translucent "
-                   "\\c(255 255 255)\\b+bold\\b- \\i+italic\\i- \\b+\\i+both");
-
-    // Shadow in a chosen colour.
-    y -= 38;
-    fontSize(28);
-    fontShadow();
-    fontShadowColor(0.0f, 0.0f, 0.0f);
-    fontColor(0.95f, 0.95f, 1.0f);
-    fontDrawString(kMargin, y, "drop shadow");
-    fontSize(20);
-    fontColor(0.8f, 0.9f, 1.0f);
-    fontDrawString(kMargin + 210, y + 2, "UTF-8: caf\xC3\xA9 at 21\xC2\xB0" "C, \xC2\xBD price");
-
-    // The three spacing modes, one line each, the same words in each.
-    y -= 30;
-    const struct {
-        int mode;
-        const char *name;
-    } modes[] = {
-        {GRIDFONT_SPACING_CELL, "CELL"},
-        {GRIDFONT_SPACING_MONO, "MONO"},
-        {GRIDFONT_SPACING_PROPORTIONAL, "PROPORTIONAL"},
+    // The features on a card: a bold lead in the accent colour, and beside
+    // it, in a column of its own, the line, whose markup switches bold,
+    // italics and colour within the string.
+    struct Feature {
+        const char *name, *lead, *line;
     };
-    for (const auto &m : modes) {
-        fontSpacing(GRIDFONT_SPACING_PROPORTIONAL);
-        fontSize(14);
-        fontColor(0.6f, 0.7f, 0.8f);
-        fontDrawString(kMargin, y + 2, "%s", m.name);
-        fontSpacing(m.mode);
-        fontSize(18);
-        fontColor(0.7f, 0.95f, 0.85f);
-        fontDrawString(kMargin + 110, y, "Set in type, minimum width");
-        y -= 21;
+    static const Feature kFeatures[] = {
+        {"feature-1", "Kerned", "proportional type: AVATAR, Toyota, WAVY"},
+        {"feature-2", "Styled", "\\b+bold\\b-, \\i+italic\\i- and \\c(120 200 255)colour\\c(226 232 244) in one string"},
+        {"feature-3", "Polished", "shadows, gradients, cell mipmaps"},
+        {"feature-4", "Fluent", "UTF-8 text: café, 21 °C, ½ price, naïve"},
+        {"feature-5", "Polite", "puts back every GL state it touches"},
+    };
+    const int featureSize = page.px(18), lineStep = page.px(29), pad = page.px(16);
+    const int cardTop = page.px(140);
+    const int featureCount = static_cast<int>(sizeof kFeatures / sizeof kFeatures[0]);
+    int leadColumn = 0, lineWidth = 0;
+    fontSize(featureSize);
+    for (const Feature &f : kFeatures) {
+        int w = 0;
+        fontMeasureString(&w, nullptr, "\\b+%s", f.lead);
+        leadColumn = std::max(leadColumn, w);
+        fontMeasureString(&w, nullptr, "%s", f.line);
+        lineWidth = std::max(lineWidth, w);
+    }
+    leadColumn += page.px(14);
+    const int cardW = pad + leadColumn + lineWidth + pad;
+    layout.panels.push_back(
+        drawPanel(page, "features", margin - pad / 2, cardTop, cardW, 2 * pad + featureCount * lineStep - page.px(9)));
+    for (int i = 0; i < featureCount; ++i) {
+        const Feature &f = kFeatures[i];
+        const int top = cardTop + pad + i * lineStep;
+        fontColor(1.0f, 0.74f, 0.34f);
+        softShadow();
+        layout.text.push_back(drawLine(page, std::string(f.name) + "-lead", margin + pad / 2, top, featureSize,
+                                       (std::string("\\b+") + f.lead).c_str()));
+        fontColor(0.89f, 0.91f, 0.96f);
+        softShadow();
+        layout.text.push_back(drawLine(page, f.name, margin + pad / 2 + leadColumn, top, featureSize, f.line));
     }
 
-    // Tabs and newlines, in MONO so that the columns line up: a tab moves
-    // five advances, a newline back to x.
-    y -= 8;
-    fontSpacing(GRIDFONT_SPACING_MONO);
-    fontSize(16);
-    fontColor(0.85f, 0.9f, 0.7f);
-    fontDrawString(kMargin, y, "glyphs\t256\ngrid\t16 x 16\nlines\t%d", 3);
-    fontSpacing(GRIDFONT_SPACING_PROPORTIONAL);
-
-    // A malformed token is drawn as the characters it is made of.
-    y -= 3 * 16 + 20;
-    fontSize(14);
-    fontColor(1.0f, 0.6f, 0.6f);
-    fontDrawString(kMargin, y, "bad token: \\c(255,0,0) as text");
-
-    // Text regions on a panel: a title centred line by line, and a paragraph
-    // that breaks between words at the right edge and is clipped at the bottom.
-    const int regionW = 300, regionH = 132;
-    const int regionX = width - kMargin - regionW, regionTop = height - kMargin;
-    drawPanel(width, height, regionX, regionTop, regionW, regionH);
-    fontSize(15);
-    fontRegion(regionX + 8, regionTop - 8, regionW - 16, 32);
+    // A region on a card at the top right: a heading centred line by line,
+    // and a paragraph that breaks between words at the card's edge.
+    const int regionW = page.px(290), regionH = page.px(156);
+    const int regionX = width - margin - regionW, regionTop = page.px(26);
+    layout.panels.push_back(drawPanel(page, "region", regionX, regionTop, regionW, regionH));
+    const int inset = page.px(14);
+    const int headingTop = regionTop + inset, headingH = page.px(26);
+    fontSize(page.px(19));
+    fontRegion(regionX + inset, page.glY(headingTop), regionW - 2 * inset, headingH);
     fontAlign(GRIDFONT_ALIGN_CENTER);
-    fontColor(1.0f, 0.85f, 0.4f);
-    fontDrawString(0, 0, "fontRegion with fontAlign\ncentred, line by line");
-    fontSize(14);
-    fontRegion(regionX + 8, regionTop - 46, regionW - 16, regionH - 54);
+    fontColor(1.0f, 0.80f, 0.42f);
+    page.draw(0, 0, "Drawn into your context");
+    layout.text.push_back({"region-heading", regionX + inset, headingTop, regionW - 2 * inset, headingH});
+    const int bodyTop = headingTop + headingH + page.px(4);
+    const int bodyH = regionTop + regionH - inset - bodyTop;
+    fontSize(page.px(15));
+    fontRegion(regionX + inset, page.glY(bodyTop), regionW - 2 * inset, bodyH);
     fontWrapWords();
-    fontColor(0.9f, 0.92f, 1.0f);
-    fontDrawString(0, 0,
-                   "fontWrapWords: this paragraph breaks between words at the panel's right edge and is "
-                   "\\c(255 200 80)clipped\\c(230 235 255) at its bottom, so the end of "
-                   "this long sentence never shows up below the panel at all.");
+    fontColor(0.88f, 0.91f, 0.98f);
+    page.draw(0, 0,
+              "Load a font image once, then draw \\c(255 205 120)printf\\c(224 232 250)-formatted strings "
+              "at pixel positions, over a lit, depth-tested scene. Regions like this one wrap between "
+              "words and clip at their edges.");
+    layout.text.push_back({"region-body", regionX + inset, bodyTop, regionW - 2 * inset, bodyH});
 
-    // The probe: solid magenta cells, at a place the scene leaves to the floor.
+    // The footer, centred on the picture with fontAlign.
+    const int footerSize = page.px(15), footerTop = height - page.px(22) - footerSize;
+    const char *const footer = "C++17 inside, a plain C ABI outside   ·   x86 Linux, 32 and 64 bit   ·   "
+                               "no GL library linked";
+    fontSize(footerSize);
+    DrawnBox footerBox{"footer", 0, footerTop, 0, 0};
+    fontMeasureString(&footerBox.width, &footerBox.height, "%s", footer);
+    footerBox.x = width / 2 - footerBox.width / 2;
+    fontAlign(GRIDFONT_ALIGN_CENTER);
+    fontColor(0.78f, 0.83f, 0.92f);
+    softShadow();
+    page.draw(width / 2, page.glY(footerTop) - footerSize, footer);
+    layout.text.push_back(footerBox);
+
     fontSpacing(GRIDFONT_SPACING_CELL);
     fontTextEncoding(GRIDFONT_TEXT_BYTES);
-    TextProbe probe{"PROBE", kMargin, 0, 0, 32, 255, 0, 255};
-    const int probeY = kMargin;  // lower-left, window pixels
-    fontSize(32);
-    fontMeasureString(&probe.width, nullptr, "%s", probe.text);
-    fontColor(1.0f, 0.0f, 1.0f);
-    fontDrawString(probe.x, probeY, "%s", probe.text);
-    probe.y = height - probeY - probe.height;
-    return probe;
+    return layout;
 }
 
 }  // namespace gridfont_demo

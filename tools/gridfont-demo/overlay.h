@@ -1,20 +1,31 @@
-// The text drawn over the scene: every feature of gridfont once.
+// The text drawn over the scene: a product page for gridfont, set with the
+// library's own features (spacing, kerning, shadow, gradient, markup,
+// regions, alignment).
 #ifndef GRIDFONT_DEMO_OVERLAY_H
 #define GRIDFONT_DEMO_OVERLAY_H
 
+#include <string>
+#include <vector>
+
 namespace gridfont_demo {
 
-// Where the probe string was drawn: picture pixels, origin top-left, and the
-// colour it was drawn in.
-struct TextProbe {
-    const char *text;
+// A rectangle of the picture in pixels, origin top-left.
+struct DrawnBox {
+    std::string name;
     int x, y, width, height;
-    int r, g, b;
 };
 
-// Draws the text layer for a picture of width x height. The host's scene
-// state is current and stays so.
-TextProbe drawOverlay(int width, int height);
+// What the overlay put where: the measured box of every string (for text in
+// a region, the region), and the panels the host draws behind text.
+struct OverlayLayout {
+    std::vector<DrawnBox> text;
+    std::vector<DrawnBox> panels;
+};
+
+// Draws the text layer for a picture of width x height: the panels and,
+// `withText`, the strings on them (without, the same layout is reported).
+// The host's scene state is current and stays so.
+OverlayLayout drawOverlay(int width, int height, bool withText);
 
 }  // namespace gridfont_demo
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace gridfont_demo {
+namespace gridfont_common {
 namespace {
 
 // libpng reports errors by longjmp; everything between setjmp and the end of
@@ -72,4 +72,4 @@ bool writePng(const std::string &path, int width, int height, const std::vector<
     return ok;
 }
 
-}  // namespace gridfont_demo
+}  // namespace gridfont_common

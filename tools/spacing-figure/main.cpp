@@ -1,0 +1,30 @@
+// gridfont-spacing-figure: draws the README's "Spacing" figure (see
+// spacing_figure.h) and saves it as a PNG.
+#include <cstdio>
+#include <string>
+
+#include "figure_options.h"
+#include "png_writer.h"
+#include "spacing_figure.h"
+
+int main(int argc, char **argv) {
+    using namespace spacing_figure;
+    const ParseResult parsed = parseOptions(argc, argv);
+    if (const int status = gridfont_common::reportOutcome("gridfont-spacing-figure", parsed, printUsage, printHelp);
+        status >= 0)
+        return status;
+    const Options &o = parsed.options;
+
+    Figure figure;
+    std::string error = drawSpacingFigure(o.input, figure);
+    const bool ok = error.empty() && gridfont_common::writePng(o.outputPath, figure.picture.width,
+                                                               figure.picture.height, figure.picture.rgb, error);
+    if (!ok) {
+        std::fprintf(stderr, "gridfont-spacing-figure: %s\n", error.c_str());
+        return 1;
+    }
+    for (const RowBox &row : figure.rows)
+        std::printf("row %s %d %d %d %d\n", row.key, row.x, row.y, row.width, row.height);
+    std::printf("wrote %s (%dx%d)\n", o.outputPath.c_str(), figure.picture.width, figure.picture.height);
+    return 0;
+}
