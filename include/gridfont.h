@@ -51,7 +51,7 @@ extern "C" {
 #define GRIDFONT_ERR_DATA (-17)       /* pixel data short, or no memory for it */
 #define GRIDFONT_ERR_NO_CONTEXT (-18) /* fontLoad/fontLoadEx: GL gave no texture name (no current context) */
 #define GRIDFONT_ERR_GL_MEMORY (-19)  /* GL ran out of memory for the texture */
-#define GRIDFONT_ERR_NAME_CLASH (-20) /* the program has its own object named font, white, gray, tPoints or texFormat */
+#define GRIDFONT_ERR_NAME_CLASH (-20) /* a global of the program has one of the five data names */
 
 /* An RGBA colour, laid out so that it can be handed to glColor4fv. */
 typedef struct Color4f {
@@ -108,9 +108,9 @@ typedef struct FontState {
  * 0; fontFilter keeps the setting but changes no texture). The calls that
  * use none of the five (the other settings, fontSetModes,
  * fontScissorNormal, fontCheckSize, fontGetCharHits, fontFaceForget, the
- * batch scope) work as always. Rename the program's
- * object. A program that defines one with the library's size (`int
- * texFormat`) is not told apart: it shares the library's object.
+ * batch scope) work as always. Rename the program's object. A program that
+ * defines one with the library's size (`int texFormat`) is not told apart:
+ * it shares the library's object.
  */
 
 GRIDFONT_API extern FontState font;       /* the current style and font */
@@ -197,9 +197,9 @@ GRIDFONT_API float fontKerningPair(int left, int right);
  * the raster position. The same in every spacing mode (each draws the cell
  * font.size pixels high), negative for a negative size. From the font's
  * metrics block where it has one (gridfont-make writes one into every
- * font), otherwise the texel row most of the image's capitals and digits
- * stand on, found at the load; 0 before any font, or when the font's
- * capitals and digits are all empty. Like fontGlyphAdvance it reads the
+ * font), otherwise where most of the image's capitals and digits stand,
+ * found at the load; 0 before any font, or when the font's capitals and
+ * digits are all empty. Like fontGlyphAdvance it reads the
  * size set now and consumes no style. No GL call. */
 GRIDFONT_API float fontBaseline(void);
 
@@ -302,8 +302,9 @@ GRIDFONT_API void fontAlign(int align);
  * as fontLoadTGA, -18 when GL gives no texture name (no current context),
  * -19 when GL runs out of memory for the texture (the name made for it is
  * deleted) or -20 when a name clashes (see "Global state": nothing is read
- * and no GL call made). On any negative result the working font is left exactly as it
- * was; for -13 to -17 no GL call has been made, for -18 only glGenTextures.
+ * and no GL call made). On any negative result the working font is left
+ * exactly as it was; for -13 to -17 no GL call has been made, for -18 only
+ * glGenTextures.
  * A load reads, and so clears, one pending GL error flag after the upload.
  */
 GRIDFONT_API int fontLoad(const char *path);
@@ -322,8 +323,8 @@ GRIDFONT_API void fontMakeMap(void);
  * a regular file), -14 (kind, or shorter than the 18-byte header), -15
  * (size), -16 (depth), -17 (pixel data short or no memory), -19 (GL ran out
  * of memory for it; one pending GL error flag is read), -20 (a name
- * clashes). For -13 to -17 no GL
- * call is made; texFormat changes only on success. On success `texName`
+ * clashes). For -13 to -17 no GL call is made; texFormat changes only on
+ * success. On success `texName`
  * stays bound, the unpack alignment is 1 and the texture environment mode
  * is GL_MODULATE. The image-ID field is skipped and the origin bits are
  * honoured, so glyph 0 is the picture's top-left cell.
@@ -335,8 +336,9 @@ GRIDFONT_API int fontCheckSize(int dimension);
  * Pixel readers: read `pixels` pixels from the stream's current position and
  * return a malloc'ed buffer in GL component order (the caller frees it), or
  * null when the data is short, memory runs out, `pixels` is 0 or less, the
- * byte count would not fit an int, or a name clashes (nothing read). Set texFormat only when they return a
- * buffer. fontGetData picks the reader for 32, 24 or 8 bits, else null.
+ * byte count would not fit an int, or a name clashes (nothing read). Set
+ * texFormat only when they return a buffer. fontGetData picks the reader
+ * for 32, 24 or 8 bits, else null.
  */
 GRIDFONT_API unsigned char *fontGetData(FILE *file, int pixels, int bitsPerPixel);
 GRIDFONT_API unsigned char *fontGetRGBA(FILE *file, int pixels);
@@ -376,7 +378,8 @@ GRIDFONT_API void fontDrawStringV(int x, int y, const char *fmt, va_list args) G
  * answer for GL as the batch has it: the viewport and the state drawing
  * leaves alone are the host's, while what drawing sets (blending, depth
  * test, lighting, the matrices, the scissor box and test, the bound
- * texture, the current colour, the client arrays) is the text's, and text
+ * texture, the current colour, the client arrays; for a distance field the
+ * alpha test, texture environment and blend colour) is the text's, and text
  * still queued is not drawn yet (glGetError does not yet see its errors,
  * glReadPixels its pixels). A begin inside a batch is
  * ignored; an end without a begin makes no GL call; an empty batch makes no
