@@ -51,6 +51,7 @@ extern "C" {
 #define GRIDFONT_ERR_DATA (-17)       /* pixel data short, or no memory for it */
 #define GRIDFONT_ERR_NO_CONTEXT (-18) /* fontLoad/fontLoadEx: GL gave no texture name (no current context) */
 #define GRIDFONT_ERR_GL_MEMORY (-19)  /* GL ran out of memory for the texture */
+#define GRIDFONT_ERR_NAME_CLASH (-20) /* a global of the program has one of the five data names */
 
 /* An RGBA colour, laid out so that it can be handed to glColor4fv. */
 typedef struct Color4f {
@@ -90,6 +91,27 @@ typedef struct FontState {
 } FontState;
 
 /* ---- Global state ------------------------------------------------------- */
+
+/*
+ * The five objects below are global symbols under exactly these names. A
+ * program with a global of one of these names of its own (in a file that
+ * does not include this header: a GLUT program's `void *font`, say) has the
+ * dynamic linker bind the library's uses of the name to the program's
+ * object. So the first call that reads or writes them checks that each name
+ * is bound to an object of the library's own size. If one is not, the
+ * library leaves all five alone for the rest of the process and prints one
+ * line on stderr naming the clashing symbol: the loads return
+ * GRIDFONT_ERR_NAME_CLASH (-20), and drawing, measuring and the style calls
+ * do nothing (fontMeasureString reports 0 x 0; fontGlyphAdvance,
+ * fontKerningPair and fontBaseline give 0; the markup parsers -1, and
+ * fontSlashParser 0; the pixel readers null; fontFaceKeep and fontFaceUse
+ * 0; fontFilter keeps the setting but changes no texture). The calls that
+ * use none of the five (the other settings, fontSetModes,
+ * fontScissorNormal, fontCheckSize, fontGetCharHits, fontFaceForget, the
+ * batch scope) work as always. Rename the program's object. A program that
+ * defines one with the library's size (`int texFormat`) is not told apart:
+ * it shares the library's object.
+ */
 
 GRIDFONT_API extern FontState font;       /* the current style and font */
 GRIDFONT_API extern Color4f white;        /* default foreColor: 1, 1, 1, 1 */
@@ -168,6 +190,18 @@ GRIDFONT_API void fontKerning(int on);
  * kerning on). So a string's width is the sum of its advances and of its
  * pairs' kerning. No GL call. */
 GRIDFONT_API float fontKerningPair(int left, int right);
+/* The height of the baseline above the pen's y in pixels at the current
+ * font.size, rounded to whole pixels (halves up) as the pen's y is: so
+ * fontDrawString(x, y - fontBaseline(), ...) puts the bottom row of a
+ * capital such as H on the pixel row y, as GLUT's bitmap fonts put it at
+ * the raster position. The same in every spacing mode (each draws the cell
+ * font.size pixels high), negative for a negative size. From the font's
+ * metrics block where it has one (gridfont-make writes one into every
+ * font), otherwise where most of the image's capitals and digits stand,
+ * found at the load; 0 before any font, or when the font's capitals and
+ * digits are all empty. Like fontGlyphAdvance it reads the
+ * size set now and consumes no style. No GL call. */
+GRIDFONT_API float fontBaseline(void);
 
 /*
  * Texture filter: how the font's texture is sampled. A setting like the
@@ -265,15 +299,18 @@ GRIDFONT_API void fontAlign(int align);
  * Load a 16 x 16 font. The file is read and checked first; then a new texture
  * name is made and the image uploaded into it; only then are font.texture,
  * the grid, cellU, cellV, tPoints and texFormat set. Returns 1, or -13 to -17
- * as fontLoadTGA, -18 when GL gives no texture name (no current context) or
+ * as fontLoadTGA, -18 when GL gives no texture name (no current context),
  * -19 when GL runs out of memory for the texture (the name made for it is
- * deleted). On any negative result the working font is left exactly as it
- * was; for -13 to -17 no GL call has been made, for -18 only glGenTextures.
+ * deleted) or -20 when a name clashes (see "Global state": nothing is read
+ * and no GL call made). On any negative result the working font is left
+ * exactly as it was; for -13 to -17 no GL call has been made, for -18 only
+ * glGenTextures.
  * A load reads, and so clears, one pending GL error flag after the upload.
  */
 GRIDFONT_API int fontLoad(const char *path);
 /* As fontLoad with a rows x cols grid; returns 0 and changes nothing unless
- * rows and cols are positive with rows * cols == 256. */
+ * rows and cols are positive with rows * cols == 256 (-20 first, while a
+ * name clashes). */
 GRIDFONT_API int fontLoadEx(const char *path, int rows, int cols);
 /* Fill cellU, cellV and tPoints[0..255] from font.gridRows / gridCols. With a
  * grid that is not accepted it writes at most entries 0 to 255, and nothing
@@ -285,8 +322,9 @@ GRIDFONT_API void fontMakeMap(void);
  * and upload it to texture `texName`: returns 1, or -13 (not opened, or not
  * a regular file), -14 (kind, or shorter than the 18-byte header), -15
  * (size), -16 (depth), -17 (pixel data short or no memory), -19 (GL ran out
- * of memory for it; one pending GL error flag is read). For -13 to -17 no GL
- * call is made; texFormat changes only on success. On success `texName`
+ * of memory for it; one pending GL error flag is read), -20 (a name
+ * clashes). For -13 to -17 no GL call is made; texFormat changes only on
+ * success. On success `texName`
  * stays bound, the unpack alignment is 1 and the texture environment mode
  * is GL_MODULATE. The image-ID field is skipped and the origin bits are
  * honoured, so glyph 0 is the picture's top-left cell.
@@ -297,9 +335,10 @@ GRIDFONT_API int fontCheckSize(int dimension);
 /*
  * Pixel readers: read `pixels` pixels from the stream's current position and
  * return a malloc'ed buffer in GL component order (the caller frees it), or
- * null when the data is short, memory runs out, `pixels` is 0 or less, or the
- * byte count would not fit an int. Set texFormat only when they return a
- * buffer. fontGetData picks the reader for 32, 24 or 8 bits, else null.
+ * null when the data is short, memory runs out, `pixels` is 0 or less, the
+ * byte count would not fit an int, or a name clashes (nothing read). Set
+ * texFormat only when they return a buffer. fontGetData picks the reader
+ * for 32, 24 or 8 bits, else null.
  */
 GRIDFONT_API unsigned char *fontGetData(FILE *file, int pixels, int bitsPerPixel);
 GRIDFONT_API unsigned char *fontGetRGBA(FILE *file, int pixels);
@@ -333,8 +372,16 @@ GRIDFONT_API void fontDrawStringV(int x, int y, const char *fmt, va_list args) G
  * which may move the rounding of the interpolation, so a pixel at a glyph's
  * edge may differ by one level in a channel for each quad drawn over it
  * (two under a shadow, three with bold as well), and a pixel the text does
- * not touch is never changed. Rules: between begin and end the host makes
- * no GL calls of its own and keeps its viewport; a begin inside a batch is
+ * not touch is never changed. Rules: between begin and end the host changes
+ * no GL state, draws nothing of its own and keeps its viewport. Queries
+ * (glGet*, glIsEnabled) are allowed and leave the picture as it is; they
+ * answer for GL as the batch has it: the viewport and the state drawing
+ * leaves alone are the host's, while what drawing sets (blending, depth
+ * test, lighting, the matrices, the scissor box and test, the bound
+ * texture, the current colour, the client arrays; for a distance field the
+ * alpha test, texture environment and blend colour) is the text's, and text
+ * still queued is not drawn yet (glGetError does not yet see its errors,
+ * glReadPixels its pixels). A begin inside a batch is
  * ignored; an end without a begin makes no GL call; an empty batch makes no
  * GL call; fontMeasureString and the style and setting calls work as
  * always; every other call that makes GL calls (the loads, fontDrawChar,

@@ -90,7 +90,7 @@ TEST(Exports, DefinedSymbolsAreExactlyTheDocumentedOnes) {
         "fontRenderChar", "fontDrawChar", "fontSlashParser", "fontSetColorFromToken",
         "fontBoldMode", "fontItalicsMode", "fontSetModes",
         "fontSpacing", "fontGlyphAdvance", "fontBeginBatch", "fontEndBatch",
-        "fontTextEncoding", "fontWrapWords", "fontAlign", "fontKerning", "fontKerningPair",
+        "fontTextEncoding", "fontWrapWords", "fontAlign", "fontKerning", "fontKerningPair", "fontBaseline",
         "fontFilter", "fontFaceKeep", "fontFaceUse", "fontFaceForget",
     };
     // Objects with their sizes: the same on both ABIs.

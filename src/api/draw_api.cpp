@@ -10,10 +10,12 @@
 #include "gl/text_pass.h"
 #include "gridfont.h"
 #include "state/library.h"
+#include "state/names.h"
 #include "text/text_box.h"
 #include "text/text_buffer.h"
 
 void fontDrawStringV(int x, int y, const char *fmt, va_list args) {
+    if (!gridfont::namesOwn()) return;
     gridfont::TextBuffer buffer;
     gridfont::formatText(buffer, fmt, args);
     if (gridfont::batchOpen()) {
@@ -37,6 +39,7 @@ void fontDrawString(int x, int y, const char *fmt, ...) {
 }
 
 void fontWalkString(const char *text, int x, int y, const int viewport[4]) {
+    if (!gridfont::namesOwn()) return;
     gridfont::beforeDirectGL();
     gridfont::walkString(text != nullptr ? text : "", x, y, viewport);
 }
@@ -57,17 +60,20 @@ void fontScissorNormal(int x, int y, int tabFactor, int newlines, int size, int 
 }
 
 void fontScissorTextRegion(void) {
+    if (!gridfont::namesOwn()) return;
     gridfont::beforeDirectGL();
     glScissor(font.regionX, font.regionY, font.regionW, font.regionH);
 }
 
 void fontDrawChar(int c, int x, int y, int size, int shadowPass) {
+    if (!gridfont::namesOwn()) return;
     gridfont::beforeDirectGL();
     const gridfont::Quad q = gridfont::squareCell(c, x, y, size);
     gridfont::emitQuad(q, shadowPass ? gridfont::shadowColors(font) : gridfont::glyphColors(font), font.italics);
 }
 
 void fontRenderChar(int c, int x, int y, int size) {
+    if (!gridfont::namesOwn()) return;
     gridfont::beforeDirectGL();
     gridfont::emitGlyph(gridfont::squareCell(c, x, y, size), font.italics);
 }

@@ -10,6 +10,7 @@
 #include "load/glyph_map.h"
 #include "load/tga_file.h"
 #include "state/library.h"
+#include "state/names.h"
 
 namespace {
 
@@ -46,15 +47,20 @@ int loadFont(const char *path, int rows, int cols) {
 
 }  // namespace
 
-int fontLoad(const char *path) { return loadFont(path, 16, 16); }
+int fontLoad(const char *path) {
+    if (!gridfont::namesOwn()) return GRIDFONT_ERR_NAME_CLASH;
+    return loadFont(path, 16, 16);
+}
 
 int fontLoadEx(const char *path, int rows, int cols) {
+    if (!gridfont::namesOwn()) return GRIDFONT_ERR_NAME_CLASH;
     if (!gridfont::acceptedGrid(rows, cols)) return GRIDFONT_BAD_GRID;
     return loadFont(path, rows, cols);
 }
 
 // The cells are those of the grid in `font` now.
 int fontLoadTGA(const char *path, unsigned int texName) {
+    if (!gridfont::namesOwn()) return GRIDFONT_ERR_NAME_CLASH;
     FontFile file{};  // every array zero, kept or not
     const int read = gridfont::readFontFile(path, font.gridRows, font.gridCols, file);
     if (read != GRIDFONT_OK) return read;
@@ -68,7 +74,9 @@ int fontLoadTGA(const char *path, unsigned int texName) {
     return GRIDFONT_OK;
 }
 
-void fontMakeMap(void) { gridfont::makeGlyphMap(font.gridRows, font.gridCols, font.cellU, font.cellV, tPoints); }
+void fontMakeMap(void) {
+    if (gridfont::namesOwn()) gridfont::makeGlyphMap(font.gridRows, font.gridCols, font.cellU, font.cellV, tPoints);
+}
 
 int fontCheckSize(int dimension) { return gridfont::acceptedSide(dimension) ? 1 : 0; }
 
@@ -77,6 +85,7 @@ namespace {
 // One routine for the three readers: read, swap blue and red where there
 // are colors, and name the format.
 unsigned char *readAndName(FILE *file, int pixels, int bpp) {
+    if (!gridfont::namesOwn()) return nullptr;
     gridfont::PixelBuffer data = gridfont::readPixels(file, pixels, bpp);
     if (!data) return nullptr;
     texFormat = gridfont::formatOfDepth(8 * bpp);

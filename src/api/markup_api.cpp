@@ -2,6 +2,7 @@
 #include "gl/batch.h"
 #include "gl/immediate.h"
 #include "gridfont.h"
+#include "state/names.h"
 #include "state/style.h"
 #include "text/markup.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 // The token's effect applied, the bytes it used or -1.
 int applied(const gridfont::Markup &m) {
-    if (m.kind != gridfont::Markup::kToken) return -1;
+    if (m.kind != gridfont::Markup::kToken || !gridfont::namesOwn()) return -1;
     gridfont::applyMarkup(m);
     return m.used;
 }
@@ -32,7 +33,7 @@ int fontItalicsMode(const char *token) {
 // drawn at the pen; for a token letter the pen moves back one cell, so that
 // the caller's advance after the token leaves it where the backslash stood.
 int fontSlashParser(const char *text, int *penX, int *penY) {
-    if (text == nullptr || penX == nullptr || penY == nullptr) return 0;
+    if (text == nullptr || penX == nullptr || penY == nullptr || !gridfont::namesOwn()) return 0;
     const gridfont::Markup m = gridfont::scanMarkup(text + 1);
     switch (m.kind) {
         case gridfont::Markup::kEnd:

@@ -2,10 +2,16 @@
 
 #include "gridfont.h"
 #include "state/library.h"
+#include "state/names.h"
 #include "text/measure.h"
 #include "text/text_buffer.h"
 
 void fontMeasureStringV(int *width, int *height, const char *fmt, va_list args) {
+    if (!gridfont::namesOwn()) {
+        if (width != nullptr) *width = 0;
+        if (height != nullptr) *height = 0;
+        return;
+    }
     gridfont::TextBuffer buffer;
     gridfont::formatText(buffer, fmt, args);
     // The pen at (0, 0), no right limit; markup has no effect on `font`.

@@ -2,10 +2,12 @@
 #include "base/int_math.h"
 #include "gridfont.h"
 #include "state/library.h"
+#include "state/names.h"
 
 namespace {
 
 inline void store(Color4f &dst, float r, float g, float b, float a) {
+    if (!gridfont::namesOwn()) return;
     dst.r = r;
     dst.g = g;
     dst.b = b;
@@ -16,11 +18,18 @@ inline void store(Color4f &dst, float r, float g, float b, float a) {
 
 // The resets copy whatever `white` and `gray` hold now: a host that changes
 // them changes the defaults.
-void fontForeColorReset(void) { font.foreColor = white; }
-void fontShadowColorReset(void) { font.shadowColor = gray; }
-void fontGradientColorReset(void) { font.gradientColor = gray; }
+void fontForeColorReset(void) {
+    if (gridfont::namesOwn()) font.foreColor = white;
+}
+void fontShadowColorReset(void) {
+    if (gridfont::namesOwn()) font.shadowColor = gray;
+}
+void fontGradientColorReset(void) {
+    if (gridfont::namesOwn()) font.gradientColor = gray;
+}
 
 void fontReset(void) {
+    if (!gridfont::namesOwn()) return;
     font.size = 12;
     font.shadow = 0;
     font.regionOn = 0;
@@ -37,11 +46,18 @@ void fontReset(void) {
     gridfont::library().line = gridfont::LineStyle{};
 }
 
-void fontSize(int size) { font.size = size; }
-void fontShadow(void) { font.shadow = 1; }
-void fontGradient(void) { font.gradient = 1; }
+void fontSize(int size) {
+    if (gridfont::namesOwn()) font.size = size;
+}
+void fontShadow(void) {
+    if (gridfont::namesOwn()) font.shadow = 1;
+}
+void fontGradient(void) {
+    if (gridfont::namesOwn()) font.gradient = 1;
+}
 
 void fontRegion(int x, int y, int w, int h) {
+    if (!gridfont::namesOwn()) return;
     font.regionOn = 1;
     font.regionX = x;
     font.regionY = gridfont::wrapSub(y, h);  // the record keeps the bottom edge

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "load/glyph_map.h"
 #include "load/pixels.h"
@@ -190,6 +191,73 @@ bool anyCovered(const Cells &g, const unsigned char *row, int lane, int x0, int 
                                 static_cast<size_t>(lane));
 }
 
+// The baseline the image shows, in 1/64 texel above the cell's bottom edge
+// (0 when no capital or digit has ink). First the row most of the capitals
+// and digits stand on: each one's lowest row with a texel whose `weight`
+// (coverage, or distance from the background) is ink; on a tie the higher
+// row, since what leaves the line goes below it (descenders, the overshoot
+// of round glyphs). Then where in that row the line lies: a glyph that
+// stands on a straight edge covers the part of the row above the line, so
+// its ink there (and in the faint row under it) over its ink in the row
+// above is that part; the median over the glyphs on the row. Only those 36
+// cells are read, and only near their bottom.
+template <class Weight>
+int32_t findBaseline(const Cells &g, const FontInk &ink, Weight weight) {
+    constexpr int kUnit = 64;
+    const char *const kCodes = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr int kCount = 36;
+    // A glyph's texels in row r of its cell, within its ink's columns.
+    auto texels = [&](int c, int r, auto &&each) {
+        const unsigned char *row = g.row(g.bottom(c) + r);
+        for (int x = g.left(c) + ink.ink[c].first; x <= g.left(c) + ink.ink[c].last; ++x)
+            if (!each(weight(row + static_cast<size_t>(x) * static_cast<size_t>(g.bpp)))) return;
+    };
+    auto rowInk = [&](int c, int r) {
+        int sum = 0;
+        if (r >= 0 && r < g.ch) texels(c, r, [&sum](int w) {
+            sum += w;
+            return true;
+        });
+        return sum;
+    };
+    auto lowestInked = [&](int c) {
+        for (int r = 0; r < g.ch; ++r) {
+            bool inked = false;
+            texels(c, r, [&inked, &g](int w) { return !(inked = w > g.inkThreshold); });
+            if (inked) return r;
+        }
+        return -1;
+    };
+    int bottom[kCount];
+    int counts[kMaxSide] = {};
+    for (int i = 0; i < kCount; ++i) {
+        const int c = static_cast<unsigned char>(kCodes[i]);
+        bottom[i] = ink.ink[c].empty() ? -1 : lowestInked(c);
+        if (bottom[i] >= 0) ++counts[bottom[i]];
+    }
+    int line = -1;
+    for (int r = 0; r < g.ch; ++r)
+        if (counts[r] > 0 && (line < 0 || counts[r] >= counts[line])) line = r;
+    if (line < 0) return 0;
+    int32_t heights[kCount];
+    int n = 0;
+    for (int i = 0; i < kCount; ++i) {
+        if (bottom[i] != line) continue;
+        const int c = static_cast<unsigned char>(kCodes[i]);
+        const int above = rowInk(c, line + 1);
+        int covered = kUnit;  // in 1/64 of the row: all of it, unless the row above tells
+        if (above > 0) {
+            const int64_t part = (int64_t{rowInk(c, line) + rowInk(c, line - 1)} * kUnit + above / 2) / above;
+            covered = static_cast<int>(part < 0 ? 0 : part > 2 * kUnit ? 2 * kUnit : part);
+        }
+        heights[n++] = (line + 1) * kUnit - covered;
+    }
+    // The median (the lower of the middle two).
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && heights[j] < heights[j - 1]; --j) std::swap(heights[j], heights[j - 1]);
+    return heights[(n - 1) / 2];
+}
+
 // The rows of the part `part` of `parts` of a cell, counted from its top.
 int partTop(int part, int parts, int ch) { return part * ch / parts; }
 
@@ -266,6 +334,7 @@ void scanCoverage(const Cells &g, int lane, FontInk &ink, FontProfiles *profiles
         ink.cut[c] = {fraction(columns.first - 1, g.cw), fraction(columns.last + 2, g.cw), fraction(bottom - 1, g.ch),
                       fraction(top + 2, g.ch)};
     }
+    ink.baseline = findBaseline(g, ink, [lane](const unsigned char *px) { return static_cast<int>(px[lane]); });
 }
 
 // Fonts whose background paints (24-bit, or 32-bit with one alpha): ink is
@@ -305,6 +374,13 @@ void scanColors(const Cells &g, FontInk &ink, FontProfiles *profiles) {
         }
         if (profiles != nullptr) profileBand(flat, band, 0, parts, count, ink, *profiles);
     }
+    // The rows are in GL order now: so is the background to compare with.
+    if (g.redFirst) std::swap(background[0], background[2]);
+    ink.baseline = findBaseline(g, ink, [&background](const unsigned char *px) {
+        int most = 0;
+        for (int k = 0; k < 3; ++k) most = absDiff(px[k], background[k]) > most ? absDiff(px[k], background[k]) : most;
+        return most;
+    });
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ namespace gridfont {
 // the order. With `profiles` it also finds each glyph's ink band by band
 // (text without metrics is spaced by it). Coverage is ink above
 // `coverageThreshold` (a distance field's is just below its outline's value).
+// It also finds the line the capitals and digits stand on
+// (FontInk::baseline).
 void findInk(unsigned char *data, int width, int height, int bpp, int rows, int cols, bool redFirst, FontInk &ink,
              FontProfiles *profiles = nullptr, int coverageThreshold = kInkThreshold);
 

@@ -124,7 +124,12 @@ struct BatchState {
     BatchQueue queue;
 };
 
+// Whether the exported objects' names bind to the library's own objects
+// (state/names.h).
+enum class NameCheck : uint8_t { kUnchecked, kOwn, kClash };
+
 struct Library {
+    NameCheck names = NameCheck::kUnchecked;
     Settings settings;
     LineStyle line;
     FontSlot loaded;              // what the last load made

@@ -41,6 +41,10 @@ struct FontInk {
     int cellWidth = 0;   // texels; 0 when unknown: no font yet, or cells under a texel
     int cellHeight = 0;
     bool opaqueBackground = false;  // empty texels paint: the image has no coverage to tell them apart
+    // The baseline the image shows, in 1/64 texel above a cell's bottom
+    // edge: where most of the capitals and digits stand (0 when none of
+    // them has ink).
+    int32_t baseline = 0;
     Span ink[kGlyphs];              // inked columns
     // For a font whose background is transparent: a quad of this cell
     // changes no pixel under the text state's blending (coverage 0 in the

@@ -122,6 +122,22 @@ FontInk reference(Image im, int rows, int cols) {
         ink.cut[c] = {fraction(columns.first - 1, cw), fraction(columns.last + 2, cw),
                       fraction(rowsCovered.first - 1, ch), fraction(rowsCovered.last + 2, ch)};
     }
+    // The baseline: the lowest inked row of each capital and digit, the row
+    // most of them share, the higher one of a tie. The test's glyphs are
+    // rectangles of one level, so the line is that row's bottom edge.
+    std::vector<int> standing(static_cast<size_t>(ch), 0);
+    for (const char *group : {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "0123456789"})
+        for (const char *p = group; *p != '\0'; ++p) {
+            const int c = static_cast<unsigned char>(*p), x0 = c % cols * cw, y0 = im.height - (c / cols + 1) * ch;
+            for (int y = 0, found = 0; y < ch && !found; ++y)
+                for (int x = 0; x < cw && !found; ++x)
+                    if (cover(x0 + x, y0 + y) > gridfont::kInkThreshold) found = ++standing[static_cast<size_t>(y)];
+        }
+    int line = -1;
+    for (int y = 0; y < ch; ++y)
+        if (standing[static_cast<size_t>(y)] > 0 && (line < 0 || standing[static_cast<size_t>(y)] >= standing[static_cast<size_t>(line)]))
+            line = y;
+    ink.baseline = line < 0 ? 0 : 64 * line;
     return ink;
 }
 
@@ -166,6 +182,7 @@ TEST(InkScan, FindsWhatTheTexelsSayAtEverySizeAndDepth) {
                 EXPECT_EQ(ink.cellWidth, want.cellWidth);
                 EXPECT_EQ(ink.opaqueBackground, want.opaqueBackground);
                 EXPECT_EQ(spans(ink), spans(want));
+                EXPECT_EQ(ink.baseline, want.baseline);
                 EXPECT_EQ(profileText(profiles), profileText(referenceProfiles(im, c.rows, c.cols, bpp == 3)));
             }
         }

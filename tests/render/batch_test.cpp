@@ -185,6 +185,26 @@ void someLines() {
     for (int i = 0; i < 12; ++i) fontDrawString(4, 460 - 20 * i, "line %d: The quick brown fox jumps over it", i);
 }
 
+// Queries between batched strings change nothing: the strings around them,
+// one placed by the answer, draw as they would without them. Answers for
+// the state drawing sets differ inside a batch; they are only asked for.
+void hostQueries() {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    fontDrawString(viewport[2] - 120, viewport[3] - 20, "top right");
+    GLfloat colour[4], matrix[16];
+    GLint box[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    glGetFloatv(GL_PROJECTION_MATRIX, matrix);
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    (void)glIsEnabled(GL_BLEND);
+    fontShadow();
+    fontDrawString(10, 10, "after the queries");
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, box);
+    fontDrawString(10, 40, "and more");
+}
+void movedViewport() { glViewport(100, 50, 300, 200); }
+
 const Scene kScenes[] = {
     {"lines", someLines},
     {"styles", [] {
@@ -248,6 +268,7 @@ const Scene kScenes[] = {
          fontDrawString(10, 10, "after it");
          fontDrawString(10, 30, "\\c(0 255 0)and this");
      }},
+    {"host queries between strings", hostQueries, GRIDFONT_SPACING_PROPORTIONAL, movedViewport},
     {"a full queue", [] {
          for (int i = 0; i < 40; ++i) {
              fontShadow();
@@ -444,25 +465,29 @@ TEST_F(BatchTest, FewDraws) {
 }
 
 // A host with a buffer object bound for arrays: the batch draws in immediate
-// mode, with the same picture.
+// mode, with the same picture (host queries between its strings included).
 TEST_F(BatchTest, HostBufferObjectMeansImmediateMode) {
     load(kFonts[0]);
-    const Scene scene{"lines", someLines};
     auto bindBuffer = [] {
         static GLuint name = 0;
         if (name == 0) glGenBuffers(1, &name);
         glBindBuffer(GL_ARRAY_BUFFER, name);
     };
-    const Outcome plain = run(scene, false, +bindBuffer);
-    const Outcome batch = run(scene, true, +bindBuffer);
-    EXPECT_EQ(pixelDifferences(plain.pixels, batch.pixels), "");
-    size_t draws = 0, begins = 0;
-    for (const gltrace::Call &c : batch.calls) {
-        draws += c.name == "glDrawArrays";
-        begins += c.name == "glBegin";
+    for (const Scene &scene : {Scene{"lines", someLines},
+                               Scene{"host queries", hostQueries, GRIDFONT_SPACING_PROPORTIONAL, movedViewport}}) {
+        SCOPED_TRACE(scene.name);
+        const Outcome plain = run(scene, false, +bindBuffer);
+        const Outcome batch = run(scene, true, +bindBuffer);
+        EXPECT_EQ(pixelDifferences(plain.pixels, batch.pixels), "");
+        EXPECT_EQ(batch.error, plain.error) << "error flags";
+        size_t draws = 0, begins = 0;
+        for (const gltrace::Call &c : batch.calls) {
+            draws += c.name == "glDrawArrays";
+            begins += c.name == "glBegin";
+        }
+        EXPECT_EQ(draws, 0u);
+        EXPECT_GT(begins, 0u);
     }
-    EXPECT_EQ(draws, 0u);
-    EXPECT_GT(begins, 0u);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 

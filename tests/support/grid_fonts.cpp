@@ -1,5 +1,7 @@
 #include "grid_fonts.h"
 
+#include <cstring>
+
 namespace gridfont_support {
 namespace {
 
@@ -31,6 +33,20 @@ Design designOf(int code) {
 }
 
 bool outlined(GridFontLook look) { return look == GridFontLook::kGreyOutlined; }
+
+// The design of a code raised onto a baseline `descent` rows above the
+// cell's bottom; descenders keep their bottom.
+Design standing(int code, int descent) {
+    Design d = designOf(code);
+    if (descent == 0 || code < 33 || code > 126) return d;
+    const bool descender = std::strchr("JQgjpqy", code) != nullptr;
+    for (int k = 0; k < d.count; ++k) {
+        Rect &r = d.r[k];
+        r.y0 = r.y0 > descent ? r.y0 - descent : 0;
+        if (!descender) r.y1 -= descent;
+    }
+    return d;
+}
 
 }  // namespace
 
@@ -89,7 +105,7 @@ Picture gridFontPicture(const GridFontShape &shape) {
     // around it where the look has them.
     const int ux = shape.cellWidth / 8, uy = shape.cellHeight / 8;
     for (int code = 0; code < 256; ++code) {
-        const Design d = designOf(code);
+        const Design d = standing(code, shape.descent);
         if (d.count == 0) continue;
         const int cx = (code % 16) * shape.cellWidth, cy = (code / 16) * shape.cellHeight;
         std::vector<int> cover(static_cast<size_t>(shape.cellWidth * shape.cellHeight), 0);

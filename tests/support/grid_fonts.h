@@ -8,6 +8,9 @@
 //   (box horizontal), 0xC5 (box cross), 0xDC / 0xDF (half blocks): 0-7
 // Every other code, the space and 0 included, is empty. All glyphs but the
 // half blocks and the box horizontal cover design row 5.
+// Glyphs stand on the cell's bottom edge unless the shape has a descent:
+// then codes 33-126 stand that many design rows higher (their baseline),
+// and the descenders J, Q, g, j, p, q, y still reach down to the bottom.
 #ifndef GRIDFONT_SUPPORT_GRID_FONTS_H
 #define GRIDFONT_SUPPORT_GRID_FONTS_H
 
@@ -33,6 +36,7 @@ struct GridFontShape {
     int cellWidth;   // texels
     int cellHeight;
     GridFontLook look;
+    int descent = 0;  // design rows under the baseline, 0 to 2
 };
 
 // The design ink of a code: first and last design column, or {1, 0} when empty.
