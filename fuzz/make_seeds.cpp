@@ -331,6 +331,14 @@ void stringSeeds() {
     // A line that is nothing but a backslash ending the text once looped for ever.
     stringSeed("wrap-trailing-backslash", text(wrapRegion, 0, true, 0, 0, false), "ab\n\\");
     stringSeed("align-trailing-backslash", text(at(100, 100), 0, false, 1, 0, false), "\\");
+    // A centred PROPORTIONAL line at a size near INT_MAX / 2 once gave the
+    // scissor box a negative width: its left edge wrapped.
+    Params huge = text(at(1296911693, 1296911693), 1, true, 1, 2, false);
+    huge.size = 1296911628;
+    huge.viewport[0] = -183347713;
+    huge.viewport[1] = 1302364291;
+    huge.viewport[2] = huge.viewport[3] = 1296911693;
+    stringSeed("regress-centred-box-wraps", huge, std::string(38, 'M'));
 }
 
 // ---- Glyph map --------------------------------------------------------------
