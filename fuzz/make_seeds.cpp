@@ -339,6 +339,13 @@ void stringSeeds() {
     huge.viewport[1] = 1302364291;
     huge.viewport[2] = huge.viewport[3] = 1296911693;
     stringSeed("regress-centred-box-wraps", huge, std::string(38, 'M'));
+    // ... and an empty batched one: how far a quad starts left of its pen,
+    // a bound, wrapped negative.
+    Params left = text(at(5066061, -1425995948), 0, false, 3, 2, true);
+    left.size = 1296911628;
+    left.viewport[0] = 1296911693;
+    left.viewport[1] = left.viewport[2] = left.viewport[3] = 0;
+    stringSeed("regress-left-reach-wraps", left, "");
 }
 
 // ---- Glyph map --------------------------------------------------------------

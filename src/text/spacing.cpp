@@ -315,7 +315,9 @@ void buildFromInk(Spacing &sp, const FontData &data, int mode, int size, float c
     // Kerning moves a glyph left by at most a cell (the block's limit) or
     // an eighth of one: room for it on the left.
     if (k.on) maxLeft += sc.texels(cw);
-    sp.maxLeft = maxLeft.round() + 1;
+    // A bound, so it saturates where a pen would wrap.
+    const int64_t left = (maxLeft.raw + Fixed::kOne / 2) >> Fixed::kBits;
+    sp.maxLeft = left >= INT_MAX ? INT_MAX : static_cast<int>(left) + 1;
     sp.maxStep = maxStep;
     sp.maxWidth = maxWidth;
 }
