@@ -60,10 +60,10 @@ int main(int argc, char **argv) {
 
     std::string fontPath = o.fontPath;
     if (fontPath.empty()) {
-        fontPath = findDefaultFont();
+        fontPath = findFont("gridfont-default.tga");
         if (fontPath.empty()) {
             std::string where;
-            for (const std::string &c : defaultFontCandidates()) where += "\n  " + c;
+            for (const std::string &c : fontCandidates("gridfont-default.tga")) where += "\n  " + c;
             return fail("the default font was not found; looked at:" + where + "\nGive one with --font FILE.");
         }
     }
