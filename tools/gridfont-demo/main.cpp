@@ -64,13 +64,7 @@ int main(int argc, char **argv) {
     const OverlayLayout overlay = drawOverlay(o.width, o.height, faces, !o.noText);
 
     for (const Cube &c : kAfter) drawCube(c);
-    glFinish();
-    const GLenum glError = glGetError();
-    if (glError != GL_NO_ERROR) {
-        char code[16];
-        std::snprintf(code, sizeof code, "0x%04X", glError);
-        return fail(std::string("GL reported error ") + code + " while drawing");
-    }
+    if (const std::string error = gridfont_common::finishDrawing(); !error.empty()) return fail(error);
 
     const std::vector<std::uint8_t> picture = gridfont_common::readFramebufferRgb(o.width, o.height);
     std::string error;
