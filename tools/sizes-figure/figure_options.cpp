@@ -21,7 +21,7 @@ void printHelp(std::FILE *out) {
         "\n"
         "On standard output one line per row gives the box of its text, in picture\n"
         "pixels from the top-left corner: \"row NAME X Y WIDTH HEIGHT\"; one line per\n"
-        "magnified part gives where it lies and where its pixels come from:\n"
+        "magnified piece gives where it lies and where its pixels come from:\n"
         "\"inset NAME X Y WIDTH HEIGHT SCALE FROM-X FROM-Y\".\n",
         out);
 }

@@ -1,4 +1,4 @@
-// A part of a picture shown magnified in another place of it, each pixel
+// A piece of a picture shown magnified in another place of it, each pixel
 // as a square of scale x scale (nearest neighbour), so that readers see the
 // pixels themselves.
 #ifndef GRIDFONT_SIZES_FIGURE_INSET_H
