@@ -1,9 +1,12 @@
 // gridfont-demo: every string it reports is drawn in its box, the text
 // changes the picture nowhere else, and the 3-D scene drawn after the text
-// is still lit and depth-tested; failures exit non-zero with a message.
+// is still lit and depth-tested; the title, the text and the console come
+// from their own faces; failures exit non-zero with a message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -150,6 +153,66 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DemoPicture,
                          [](const ::testing::TestParamInfo<std::pair<int, int>> &info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
+
+// The share of the pixels the text changed in `box` whose brightest channel
+// lies in the middle half between the darkest and the brightest of them:
+// the edges of antialiased text, which a distance field's alpha test does
+// not draw (each pixel is in or out).
+double midToneShare(const Picture &pic, const Picture &bare, const Box &box) {
+    std::vector<int> levels;
+    for (int y = box.y; y < box.y + box.h; ++y)
+        for (int x = box.x; x < box.x + box.w; ++x)
+            if (pic.at(x, y) != bare.at(x, y)) {
+                const Picture::Pixel c = pic.at(x, y);
+                levels.push_back(std::max({c.r, c.g, c.b}));
+            }
+    if (levels.empty()) return 0.0;
+    const auto [lo, hi] = std::minmax_element(levels.begin(), levels.end());
+    const int quarter = (*hi - *lo) / 4;
+    const auto mid = std::count_if(levels.begin(), levels.end(),
+                                   [&](int v) { return v > *lo + quarter && v < *hi - quarter; });
+    return static_cast<double>(mid) / static_cast<double>(levels.size());
+}
+
+// The share of the pixels the text changed in `box` that match neither
+// neighbour in a row or neither in a column: none where every texel of the
+// font covers a square of k x k pixels (k > 1), many where it is filtered.
+// Matching allows a few levels for the panel's gradient under the text.
+double loneShare(const Picture &pic, const Picture &bare, const Box &box) {
+    const auto near = [&](const Picture::Pixel &a, int x, int y) {
+        const Picture::Pixel b = pic.at(x, y);
+        return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+    };
+    int changed = 0, lone = 0;
+    for (int y = box.y; y < box.y + box.h; ++y)
+        for (int x = box.x; x < box.x + box.w; ++x) {
+            if (pic.at(x, y) == bare.at(x, y)) continue;
+            const Picture::Pixel c = pic.at(x, y);
+            ++changed;
+            lone += (!near(c, x - 1, y) && !near(c, x + 1, y)) || (!near(c, x, y - 1) && !near(c, x, y + 1));
+        }
+    return changed == 0 ? 1.0 : static_cast<double>(lone) / changed;
+}
+
+// At twice the layout's scale: the title, from the distance field, has hard
+// edges where the tagline, from the default font, is antialiased; the
+// console, from the monospaced font at twice its cells and sampled NEAREST,
+// shows each texel as a square of 2 x 2 pixels.
+TEST(DemoFaces, TitleFromTheFieldConsoleTexelForTexel) {
+    TempDir dir;
+    Outcome withText, withoutText;
+    const Picture pic = render(dir, "demo.png", 1600, 1200, {"--probe"}, withText);
+    const Picture bare = render(dir, "scene.png", 1600, 1200, {"--no-text"}, withoutText);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const Probes p = parseProbes(withText.out);
+    ASSERT_EQ(p.text.count("title") + p.text.count("tagline") + p.text.count("console"), 3u) << withText.out;
+
+    EXPECT_LT(midToneShare(pic, bare, p.text.at("title")), 0.02);
+    EXPECT_GT(midToneShare(pic, bare, p.text.at("tagline")), 0.15);
+    const Box &console = p.text.at("console");
+    EXPECT_EQ(console.h, 2 * 64) << "two lines at twice the cells' 32 texels";
+    EXPECT_LT(loneShare(pic, bare, console), 0.01);
+}
 
 struct DemoFailure {
     const char *name;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cut_font.h"
 #include "png_reader.h"
 #include "process.h"
 #include "temp_dir.h"
@@ -135,14 +136,7 @@ TEST_P(SpacingFigureFailures, ExitWithAMessageAndWriteNoPicture) {
     const FigureFailure &c = GetParam();
     TempDir dir;
     // The default font cut right after its pixels: no metrics block.
-    const std::string font = tooltest::readFile(kFont);
-    ASSERT_GE(font.size(), 18u);
-    const auto u16 = [&](std::size_t at) {
-        return static_cast<std::size_t>(static_cast<unsigned char>(font[at]) | static_cast<unsigned char>(font[at + 1]) << 8);
-    };
-    const std::size_t pixelsEnd = 18 + static_cast<unsigned char>(font[0]) +
-                                  u16(12) * u16(14) * (static_cast<unsigned char>(font[16]) / 8u);
-    tooltest::writeFile(dir.file("plain.tga"), font.substr(0, pixelsEnd));
+    tooltest::writeFile(dir.file("plain.tga"), tooltest::pixelsOnly(tooltest::readFile(kFont)));
 
     std::vector<std::string> args;
     for (std::string a : c.args) {

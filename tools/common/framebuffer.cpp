@@ -4,8 +4,26 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 
 namespace gridfont_common {
+
+void clearRect(int x, int y, int w, int h, Rgb colour) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glClearColor(colour.r, colour.g, colour.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+std::string finishDrawing() {
+    glFinish();
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR) return {};
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04X", error);
+    return std::string("GL reported error ") + code + " while drawing";
+}
 
 std::vector<std::uint8_t> readFramebufferRgb(int width, int height) {
     const std::size_t stride = static_cast<std::size_t>(width) * 3;

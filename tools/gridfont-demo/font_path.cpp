@@ -10,16 +10,16 @@
 namespace gridfont_demo {
 namespace {
 
-// Set by the build: the font's path relative to this executable in the build
-// tree and in an installed tree, and its absolute installed path.
-#ifndef GRIDFONT_DEMO_FONT_FROM_BUILD_EXE
-#define GRIDFONT_DEMO_FONT_FROM_BUILD_EXE "../../share/gridfont/gridfont-default.tga"
+// Set by the build: the fonts' directory relative to this executable in the
+// build tree and in an installed tree, and its absolute installed path.
+#ifndef GRIDFONT_DEMO_FONTS_FROM_BUILD_EXE
+#define GRIDFONT_DEMO_FONTS_FROM_BUILD_EXE "../../share/gridfont"
 #endif
-#ifndef GRIDFONT_DEMO_FONT_FROM_INSTALLED_EXE
-#define GRIDFONT_DEMO_FONT_FROM_INSTALLED_EXE "../share/gridfont/gridfont-default.tga"
+#ifndef GRIDFONT_DEMO_FONTS_FROM_INSTALLED_EXE
+#define GRIDFONT_DEMO_FONTS_FROM_INSTALLED_EXE "../share/gridfont"
 #endif
-#ifndef GRIDFONT_DEMO_FONT_INSTALLED
-#define GRIDFONT_DEMO_FONT_INSTALLED "/usr/local/share/gridfont/gridfont-default.tga"
+#ifndef GRIDFONT_DEMO_FONTS_INSTALLED
+#define GRIDFONT_DEMO_FONTS_INSTALLED "/usr/local/share/gridfont"
 #endif
 
 std::string executableDirectory() {
@@ -38,19 +38,19 @@ bool isFile(const std::string &path) {
 
 }  // namespace
 
-std::vector<std::string> defaultFontCandidates() {
+std::vector<std::string> fontCandidates(const std::string &name) {
     std::vector<std::string> out;
     const std::string dir = executableDirectory();
     if (!dir.empty()) {
-        out.push_back(dir + "/" GRIDFONT_DEMO_FONT_FROM_BUILD_EXE);
-        out.push_back(dir + "/" GRIDFONT_DEMO_FONT_FROM_INSTALLED_EXE);
+        out.push_back(dir + "/" GRIDFONT_DEMO_FONTS_FROM_BUILD_EXE "/" + name);
+        out.push_back(dir + "/" GRIDFONT_DEMO_FONTS_FROM_INSTALLED_EXE "/" + name);
     }
-    out.push_back(GRIDFONT_DEMO_FONT_INSTALLED);
+    out.push_back(GRIDFONT_DEMO_FONTS_INSTALLED "/" + name);
     return out;
 }
 
-std::string findDefaultFont() {
-    for (const std::string &path : defaultFontCandidates()) {
+std::string findFont(const std::string &name) {
+    for (const std::string &path : fontCandidates(name)) {
         if (!isFile(path)) continue;
         char resolved[PATH_MAX];
         return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;

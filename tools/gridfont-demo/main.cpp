@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "demo_options.h"
-#include "font_path.h"
 #include "framebuffer.h"
 #include "gridfont.h"
 #include "headless_gl.h"
 #include "overlay.h"
+#include "page_fonts.h"
 #include "png_writer.h"
 #include "scene.h"
 
@@ -23,17 +23,6 @@ using namespace gridfont_demo;
 int fail(const std::string &message) {
     std::fprintf(stderr, "gridfont-demo: %s\n", message.c_str());
     return 1;
-}
-
-const char *loadResultText(int result) {
-    switch (result) {
-    case GRIDFONT_ERR_OPEN: return "the file could not be opened";
-    case GRIDFONT_ERR_KIND: return "not an uncompressed true-colour or grey TGA";
-    case GRIDFONT_ERR_SIZE: return "width or height is not a power of two from 2 to 512";
-    case GRIDFONT_ERR_DEPTH: return "pixel depth is not 8, 24 or 32";
-    case GRIDFONT_ERR_DATA: return "pixel data is short";
-    default: return "unexpected result";
-    }
 }
 
 // Cubes before the text, and after it: the later ones rely on the lighting
@@ -58,16 +47,6 @@ int main(int argc, char **argv) {
         return status;
     const Options &o = parsed.options;
 
-    std::string fontPath = o.fontPath;
-    if (fontPath.empty()) {
-        fontPath = findDefaultFont();
-        if (fontPath.empty()) {
-            std::string where;
-            for (const std::string &c : defaultFontCandidates()) where += "\n  " + c;
-            return fail("the default font was not found; looked at:" + where + "\nGive one with --font FILE.");
-        }
-    }
-
     // The context lives until the process ends. Tearing it down would make
     // EGL unload the driver, whose remaining allocations then show up under
     // LeakSanitizer without a module name to suppress them by.
@@ -75,29 +54,17 @@ int main(int argc, char **argv) {
     const gridfont_common::HeadlessGL &gl = *context;
     if (!gl.ok()) return fail(std::string("no headless GL context: ") + gl.error());
 
-    // Nearly all of the text is smaller than the font's cells: the load
-    // builds the cells' mipmaps for it (a setting, read by every load).
-    fontFilter(GRIDFONT_FILTER_MIPMAP);
-    const int loaded = fontLoad(fontPath.c_str());
-    if (loaded != GRIDFONT_OK) {
-        return fail("cannot load font '" + fontPath + "': fontLoad returned " + std::to_string(loaded) + " (" +
-                    loadResultText(loaded) + ")");
-    }
+    PageFaces faces;
+    if (const std::string error = loadPageFaces(o.fontPath, faces); !error.empty()) return fail(error);
 
     beginScene(o.width, o.height);
     drawFloor();
     for (const Cube &c : kBefore) drawCube(c);
 
-    const OverlayLayout overlay = drawOverlay(o.width, o.height, !o.noText);
+    const OverlayLayout overlay = drawOverlay(o.width, o.height, faces, !o.noText);
 
     for (const Cube &c : kAfter) drawCube(c);
-    glFinish();
-    const GLenum glError = glGetError();
-    if (glError != GL_NO_ERROR) {
-        char code[16];
-        std::snprintf(code, sizeof code, "0x%04X", glError);
-        return fail(std::string("GL reported error ") + code + " while drawing");
-    }
+    if (const std::string error = gridfont_common::finishDrawing(); !error.empty()) return fail(error);
 
     const std::vector<std::uint8_t> picture = gridfont_common::readFramebufferRgb(o.width, o.height);
     std::string error;
@@ -116,6 +83,6 @@ int main(int argc, char **argv) {
         std::printf("scene lit-face %d %d\n", lit.x, lit.y);
         std::printf("scene shaded-face %d %d\n", shaded.x, shaded.y);
     }
-    std::printf("wrote %s (%dx%d, font %s)\n", o.outputPath.c_str(), o.width, o.height, fontPath.c_str());
+    std::printf("wrote %s (%dx%d, text font %s)\n", o.outputPath.c_str(), o.width, o.height, faces.textFont.c_str());
     return 0;
 }

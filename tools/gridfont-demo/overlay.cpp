@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "gridfont.h"
@@ -19,6 +20,8 @@ public:
           scale_(std::min(static_cast<float>(width) / 800.0f, static_cast<float>(height) / 600.0f)) {}
 
     int px(int design) const { return static_cast<int>(std::lround(static_cast<float>(design) * scale_)); }
+    // The largest whole multiple of `design`, at least one, that the scale allows.
+    int wholeMultiple(int design) const { return design * std::max(1, static_cast<int>(scale_)); }
     int width() const { return width_; }
     int height() const { return height_; }
     // GL's y (up, from the bottom edge) of a picture row counted from the top.
@@ -93,29 +96,36 @@ DrawnBox drawLine(const Page &page, const std::string &name, int x, int top, int
 
 }  // namespace
 
-OverlayLayout drawOverlay(int width, int height, bool withText) {
+OverlayLayout drawOverlay(int width, int height, const PageFaces &faces, bool withText) {
     const Page page(width, height, withText);
     OverlayLayout layout;
     const int margin = page.px(30);
 
     // Set as type, each glyph by the face's own advance and kerning (the
-    // default font carries them), and read as UTF-8 in its code page.
-    // Settings, not style: they hold for every call below.
+    // installed fonts carry them), and read as UTF-8 in its code page.
+    // Settings, not style: they hold for every call below, whichever face.
     fontSpacing(GRIDFONT_SPACING_PROPORTIONAL);
     fontTextEncoding(GRIDFONT_TEXT_UTF8_LATIN1);
 
-    // The title: a warm gradient over a shadow. In capitals: drawn larger
-    // than its cells, a lowercase o would show a trace of the underscore,
-    // whose cell lies right above the o's in the font image.
+    // The title from the distance field, far larger than its cells and
+    // still sharp: a warm gradient over a shadow. The field's line fills
+    // the middle three quarters of the size. Each of its glyphs keeps the
+    // field's spread clear around it in its cell, so the lowercase o shows
+    // nothing of the underscore whose cell lies right above it (the
+    // coverage font, magnified, would show a trace of it).
+    fontFaceUse(faces.title);
     fontGradient();
     fontColor(1.0f, 0.93f, 0.62f);
     fontGradientColor(0.96f, 0.52f, 0.12f);
     softShadow();
-    layout.text.push_back(drawLine(page, "title", margin, page.px(22), page.px(64), "GRIDFONT"));
+    layout.text.push_back(drawLine(page, "title", margin - page.px(4), page.px(2), page.px(100), "gridfont"));
 
+    // Everything else but the console is smaller than the default font's
+    // cells: the face loaded with the cell mipmaps.
+    fontFaceUse(faces.text);
     fontColor(0.86f, 0.90f, 0.97f);
     softShadow();
-    layout.text.push_back(drawLine(page, "tagline", margin, page.px(92), page.px(21),
+    layout.text.push_back(drawLine(page, "tagline", margin, page.px(100), page.px(21),
                                    "Bitmap-font text for OpenGL 1.1 programs"));
 
     // The features on a card: a bold lead in the accent colour, and beside
@@ -127,12 +137,12 @@ OverlayLayout drawOverlay(int width, int height, bool withText) {
     static const Feature kFeatures[] = {
         {"feature-1", "Kerned", "proportional type: AVATAR, Toyota, WAVY"},
         {"feature-2", "Styled", "\\b+bold\\b-, \\i+italic\\i- and \\c(120 200 255)colour\\c(226 232 244) in one string"},
-        {"feature-3", "Polished", "shadows, gradients, cell mipmaps"},
+        {"feature-3", "Scaled", "cell mipmaps small, distance fields large"},
         {"feature-4", "Fluent", "UTF-8 text: café, 21 °C, ½ price, naïve"},
         {"feature-5", "Polite", "puts back every GL state it touches"},
     };
     const int featureSize = page.px(18), lineStep = page.px(29), pad = page.px(16);
-    const int cardTop = page.px(140);
+    const int cardTop = page.px(146);
     const int featureCount = static_cast<int>(sizeof kFeatures / sizeof kFeatures[0]);
     int leadColumn = 0, lineWidth = 0;
     fontSize(featureSize);
@@ -197,6 +207,24 @@ OverlayLayout drawOverlay(int width, int height, bool withText) {
     softShadow();
     page.draw(width / 2, page.glY(footerTop) - footerSize, footer);
     layout.text.push_back(footerBox);
+
+    // A console in the monospaced font at its own cell size (16 x 32
+    // texels), or a whole multiple of it, sampled NEAREST: every texel one
+    // pixel or a square of them. MONO steps by the face's own advance.
+    fontFaceUse(faces.console);
+    fontSpacing(GRIDFONT_SPACING_MONO);
+    const int consoleSize = page.wholeMultiple(32), consolePad = page.px(12);
+    char console[160];
+    std::snprintf(console, sizeof console,
+                  "\\c(255 186 84)$ \\c(132 236 144)gridfont-demo\n\\c(96 200 118)%dx%d, 3 fonts", width, height);
+    fontSize(consoleSize);
+    DrawnBox consoleBox{"console", margin, 0, 0, 0};
+    fontMeasureString(&consoleBox.width, &consoleBox.height, "%s", console);
+    consoleBox.y = footerTop - page.px(16) - consolePad - consoleBox.height;
+    layout.panels.push_back(drawPanel(page, "console", margin - consolePad, consoleBox.y - consolePad,
+                                      consoleBox.width + 2 * consolePad, consoleBox.height + 2 * consolePad));
+    page.draw(margin, page.glY(consoleBox.y) - consoleSize, console);
+    layout.text.push_back(consoleBox);
 
     fontSpacing(GRIDFONT_SPACING_CELL);
     fontTextEncoding(GRIDFONT_TEXT_BYTES);

@@ -1,11 +1,13 @@
 // The text drawn over the scene: a product page for gridfont, set with the
-// library's own features (spacing, kerning, shadow, gradient, markup,
-// regions, alignment).
+// library's own features (three faces, spacing, kerning, shadow, gradient,
+// markup, regions, alignment).
 #ifndef GRIDFONT_DEMO_OVERLAY_H
 #define GRIDFONT_DEMO_OVERLAY_H
 
 #include <string>
 #include <vector>
+
+#include "page_fonts.h"
 
 namespace gridfont_demo {
 
@@ -22,10 +24,10 @@ struct OverlayLayout {
     std::vector<DrawnBox> panels;
 };
 
-// Draws the text layer for a picture of width x height: the panels and,
-// `withText`, the strings on them (without, the same layout is reported).
-// The host's scene state is current and stays so.
-OverlayLayout drawOverlay(int width, int height, bool withText);
+// Draws the text layer for a picture of width x height in the faces given:
+// the panels and, `withText`, the strings on them (without, the same layout
+// is reported). The host's scene state is current and stays so.
+OverlayLayout drawOverlay(int width, int height, const PageFaces &faces, bool withText);
 
 }  // namespace gridfont_demo
 

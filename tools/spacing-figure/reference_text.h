@@ -8,22 +8,15 @@
 #include FT_FREETYPE_H
 #include <hb.h>
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
+
+#include "framebuffer.h"
 
 namespace spacing_figure {
 
-// height rows of width * 3 bytes, top row first.
-struct RgbPicture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
-};
-
-struct Rgb {
-    float r, g, b;
-};
+using gridfont_common::Rgb;
+using gridfont_common::RgbPicture;
 
 class ReferenceText {
 public:

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cut_copy.h"
 #include "font_file.h"
 #include "framebuffer.h"
 #include "gridfont.h"
@@ -14,6 +15,11 @@
 
 namespace spacing_figure {
 namespace {
+
+using gridfont_common::clearRect;
+using gridfont_common::FontFile;
+using gridfont_common::finishDrawing;
+using gridfont_common::readFontFile;
 
 // Prose with the pairs a typeface kerns (AV, VA, WA, AT, To, Ty, Ve, "Y),
 // straight-sided runs that it does not (ll, in), figures and punctuation.
@@ -74,12 +80,6 @@ struct Layout {
     int textTop(int row) const { return rowTop(row) + labelSize + labelGap; }
 };
 
-void clearRect(int x, int y, int w, int h, Rgb c) {
-    glScissor(x, y, w, h);
-    glClearColor(c.r, c.g, c.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-}
-
 // One row of gridfont text, with the font loaded and the spacing set;
 // `glTop` is the box's top in GL pixels (y up).
 RowBox drawGridfontRow(const Row &row, const Layout &l, int glTop, const std::string &paragraph) {
@@ -127,11 +127,9 @@ std::string drawSpacingFigure(const FigureInput &input, Figure &figure) {
     if (context->width() < l.width || context->height() < l.height) return "the GL context is too small";
 
     glViewport(0, 0, l.width, l.height);
-    glEnable(GL_SCISSOR_TEST);
     clearRect(0, 0, l.width, l.height, kBackground);
     for (int r = 1; r < kRowCount; ++r)
         clearRect(l.margin, l.height - (l.rowTop(r) - l.rowGap / 2), l.width - 2 * l.margin, 1, kRule);
-    glDisable(GL_SCISSOR_TEST);
 
     std::string paragraph;
     for (const char *line : kLines) paragraph += std::string(paragraph.empty() ? "" : "\n") + line;
@@ -165,12 +163,7 @@ std::string drawSpacingFigure(const FigureInput &input, Figure &figure) {
     for (int r = 0; r < kRowCount; ++r) drawLabel(kRows[r].label, figure.rows[r].width, emText, l, l.height - l.rowTop(r));
     fontSpacing(GRIDFONT_SPACING_CELL);
     fontFilter(GRIDFONT_FILTER_LINEAR);
-    glFinish();
-    if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
-        char code[16];
-        std::snprintf(code, sizeof code, "0x%04X", e);
-        return std::string("GL reported error ") + code + " while drawing";
-    }
+    if (std::string error = finishDrawing(); !error.empty()) return error;
 
     figure.picture = {l.width, l.height, gridfont_common::readFramebufferRgb(l.width, l.height)};
     // The reference's baselines where gridfont's lie: the block's baseline

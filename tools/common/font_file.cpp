@@ -1,17 +1,14 @@
 #include "font_file.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "load/metrics_format.h"
 
-namespace spacing_figure {
+namespace gridfont_common {
 namespace {
 
 namespace mf = gridfont::metrics_format;
@@ -72,36 +69,10 @@ std::string readFontFile(const std::string &path, FontFile &font) {
     font.cellHeight = static_cast<int>(le(b, at + mf::kCellHeightAt, 2));
     font.baseline = le32s(b, at + mf::kBaselineAt);
     font.em = le32s(b, at + mf::kEmAt);
+    font.distanceField = static_cast<unsigned char>(b[at + mf::kImageKindAt]) == mf::kDistanceField;
     if (font.cellHeight <= 0 || font.em <= 0 || font.em > static_cast<long>(mf::kMaxLineCells) * font.cellHeight * mf::kUnit)
         return "'" + path + "' has a metrics block with no usable em";
     return {};
 }
 
-CutCopy::CutCopy(const FontFile &font) {
-    const char *tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/gridfont-cut-XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        error_ = "cannot make a temporary file: " + std::string(std::strerror(errno));
-        return;
-    }
-    std::size_t written = 0;
-    while (written < font.pixelsEnd) {
-        const ssize_t n = ::write(fd, font.bytes.data() + written, font.pixelsEnd - written);
-        if (n <= 0) break;
-        written += static_cast<std::size_t>(n);
-    }
-    const bool closed = ::close(fd) == 0;
-    if (written != font.pixelsEnd || !closed) {
-        error_ = "cannot write '" + pattern + "'";
-        ::unlink(pattern.c_str());
-        return;
-    }
-    path_ = pattern;
-}
-
-CutCopy::~CutCopy() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-}
-
-}  // namespace spacing_figure
+}  // namespace gridfont_common
