@@ -1,4 +1,4 @@
-# Install rules: the library, its header, the tools and the two fonts, a
+# Install rules: the library, its header, the tools and the three fonts, a
 # pkg-config file and a CMake package (find_package(gridfont) gives the
 # imported target gridfont::gridfont).
 include(CMakePackageConfigHelpers)

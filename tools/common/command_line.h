@@ -1,6 +1,7 @@
-// What the command lines of gridfont-make and gridfont-demo have in common:
-// the outcome of parsing, getopt's errors as messages, reporting the outcome
-// the way both programs do, and reading numbers and "AxB" pairs.
+// What the command lines of gridfont-make, gridfont-demo and the figure
+// programs have in common: the outcome of parsing, getopt's errors as
+// messages, reporting the outcome the same way, and reading numbers and
+// "AxB" pairs.
 #ifndef GRIDFONT_COMMON_COMMAND_LINE_H
 #define GRIDFONT_COMMON_COMMAND_LINE_H
 
