@@ -70,7 +70,6 @@ bool BatchQueue::moreRoom() {
 }
 
 void BatchQueue::clear() {
-    quads_ = 0;
     runs_ = 0;
     lanes_ = 0;
     chunks_ = 0;

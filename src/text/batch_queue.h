@@ -61,7 +61,6 @@ public:
     float texCoord[kQueueVertices][2];
     float color[kQueueVertices][4];
 
-    int quads() const { return quads_; }
     int runs() const { return runs_; }
     const Run &run(int i) const { return run_[i]; }
     // Room for a glyph's quads in the string's chunk; room for a new
@@ -160,7 +159,6 @@ private:
     int laneOf(uint32_t texture, bool field) const;
     bool mayJoin(const Run &last, int lastIndex) const;
 
-    int quads_ = 0;   // queued, in all lanes
     int runs_ = 0;
     Run run_[kQueueRuns];
     Open open_{};
@@ -173,7 +171,6 @@ private:
 };
 
 inline void BatchQueue::quad(const Quad &q, int slant, const EdgeColors &colors) {
-    ++quads_;
     const int v = 4 * cursor_++;
     float(*p)[2] = position + v;
     float(*uv)[2] = texCoord + v;
@@ -189,7 +186,6 @@ inline void BatchQueue::quad(const Quad &q, int slant, const EdgeColors &colors)
 
 inline void BatchQueue::cutQuad(const Corner &c, const CutEdges &e, int slant, const float *slantAt,
                                 const EdgeColors &colors) {
-    ++quads_;
     const int v = 4 * cursor_++;
     float *p = position[v], *uv = texCoord[v];
     // Four corners' x and y, then their s and t, four floats at a time.

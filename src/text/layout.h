@@ -145,9 +145,10 @@ inline Line layLine(const char *p, Fixed pen, bool forced, const LayoutParams &L
 }
 
 // The walk, compiled once for each policy: kRegion (a region places and
-// wraps the text) and kAhead (lines are laid out before they are placed:
-// alignment, or word wrap in a region). The rules are the same for all.
-template <bool kRegion, bool kAhead, class Sink>
+// wraps the text), kAhead (lines are laid out before they are placed:
+// alignment, or word wrap in a region) and kKern (pairs are kerned). The
+// rules are the same for all.
+template <bool kRegion, bool kAhead, bool kKern, class Sink>
 void walkText(const char *text, const LayoutParams &L, Sink &sink) {
     const Spacing &sp = *L.spacing;
     const int left = kRegion ? L.regionX : L.x;
@@ -183,7 +184,7 @@ void walkText(const char *text, const LayoutParams &L, Sink &sink) {
     for (;;) {
         const Step s = nextStep(p, L.reader, sp, mark);
         if (s.kind == Step::kEnd) return;
-        const Fixed kern = kernBefore(s, sp, prev);
+        const Fixed kern = kKern ? kernBefore(s, sp, prev) : Fixed{};
         if (!forced) {
             if (L.hasLimit && (pen + kern + shift).round() > L.limit) return;
             bool breaks = false;
@@ -241,10 +242,13 @@ void walkText(const char *text, const LayoutParams &L, Sink &sink) {
 template <class Sink>
 void layoutText(const char *text, const LayoutParams &L, Sink &sink) {
     const bool ahead = L.align != GRIDFONT_ALIGN_LEFT || (L.wrapWords && L.region);
+    // Kerning is a policy only of the plain walk, where it costs most.
     if (ahead) {
-        return L.region ? walkText<true, true>(text, L, sink) : walkText<false, true>(text, L, sink);
+        return L.region ? walkText<true, true, true>(text, L, sink) : walkText<false, true, true>(text, L, sink);
     }
-    return L.region ? walkText<true, false>(text, L, sink) : walkText<false, false>(text, L, sink);
+    if (L.region) return walkText<true, false, true>(text, L, sink);
+    if (L.spacing->kerning.on) return walkText<false, false, true>(text, L, sink);
+    return walkText<false, false, false>(text, L, sink);
 }
 
 }  // namespace gridfont
