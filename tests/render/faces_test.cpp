@@ -7,7 +7,6 @@
 #include <GL/gl.h>
 
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,9 +21,6 @@ namespace {
 
 using gridfont_support::GridFontLook;
 using gridfont_support::GridFontShape;
-
-constexpr int kWidth = gridfont_support::kContextWidth;
-constexpr int kHeight = gridfont_support::kContextHeight;
 
 class FacesTest : public gridfont_support::GLTest {
 protected:
@@ -65,15 +61,9 @@ protected:
         }
     }
 
-    static std::vector<unsigned char> frame(const std::function<void()> &draw) {
-        gltrace::Paused p;
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0.25f, 0.25f, 0.25f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        draw();
-        std::vector<unsigned char> px(static_cast<size_t>(kWidth) * kHeight * 4);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        return px;
+    template <class Draw>
+    static std::vector<unsigned char> frame(Draw &&draw) {
+        return frameOf(draw, 0.25f);
     }
 
     static size_t differing(const std::vector<unsigned char> &a, const std::vector<unsigned char> &b) {

@@ -36,22 +36,13 @@ protected:
 
     // White text on black, its quads traced and the frame read back.
     std::vector<Quad> drawWhite(int x, int y, int size, const std::string &text, std::vector<unsigned char> &frame) {
-        {
-            gltrace::Paused p;
-            glDisable(GL_SCISSOR_TEST);
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
         std::vector<gltrace::Call> calls;
-        {
-            gltrace::Scope trace;
-            fontSize(size);
-            fontDrawString(x, y, "%s", text.c_str());
-            calls = gltrace::calls();
-        }
-        gltrace::Paused p;
-        frame.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+        frame = frameOf(
+            [&] {
+                fontSize(size);
+                fontDrawString(x, y, "%s", text.c_str());
+            },
+            0.0f, &calls);
         return gridfont_support::quadsOf(calls);
     }
 

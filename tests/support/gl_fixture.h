@@ -82,6 +82,32 @@ protected:
         glViewport(0, 0, gl.width(), gl.height());
     }
 
+    // The frame `draw` makes on a clear of grey `background` (the scissor
+    // test off for the clear), read back as glReadPixels gives it: RGBA,
+    // rows from the bottom. With `calls`, what `draw` calls is traced there.
+    template <class Draw>
+    static std::vector<unsigned char> frameOf(Draw &&draw, float background = 0.0f,
+                                              std::vector<gltrace::Call> *calls = nullptr) {
+        {
+            gltrace::Paused p;
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(background, background, background, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        if (calls != nullptr) {
+            gltrace::Scope trace;
+            draw();
+            *calls = gltrace::calls();
+        } else {
+            gltrace::Paused p;
+            draw();
+        }
+        gltrace::Paused p;
+        std::vector<unsigned char> px(static_cast<size_t>(kContextWidth) * kContextHeight * 4);
+        glReadPixels(0, 0, kContextWidth, kContextHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    }
+
     // One integer of GL state, asked outside any recording.
     static GLint getInt(GLenum pname) {
         gltrace::Paused p;

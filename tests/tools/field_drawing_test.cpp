@@ -40,25 +40,11 @@ protected:
         return f;
     }
 
-    // `draw` on black, traced; the frame as glReadPixels gives it (RGBA,
-    // rows from the bottom).
+    // `draw` on black, traced; its quads.
     template <class Draw>
     std::vector<Quad> render(Draw draw, std::vector<unsigned char> &frame) {
-        {
-            gltrace::Paused p;
-            glDisable(GL_SCISSOR_TEST);
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
         std::vector<gltrace::Call> calls;
-        {
-            gltrace::Scope trace;
-            draw();
-            calls = gltrace::calls();
-        }
-        gltrace::Paused p;
-        frame.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+        frame = frameOf(draw, 0.0f, &calls);
         return gridfont_support::quadsOf(calls);
     }
 

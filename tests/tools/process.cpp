@@ -61,4 +61,14 @@ void writeFile(const std::string &path, const std::string &bytes) {
     out << bytes;
 }
 
+std::vector<std::string> withTokens(std::vector<std::string> args, const Tokens &tokens) {
+    for (std::string &a : args) {
+        for (const auto &[token, value] : tokens) {
+            const std::size_t at = a.find(token);
+            if (at != std::string::npos) a.replace(at, token.size(), value);
+        }
+    }
+    return args;
+}
+
 }  // namespace tooltest

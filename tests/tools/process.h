@@ -3,6 +3,7 @@
 #define GRIDFONT_TESTS_TOOLS_PROCESS_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tooltest {
@@ -14,6 +15,11 @@ struct Outcome {
 };
 
 Outcome run(const std::string &program, const std::vector<std::string> &args);
+
+// `args` with each token (e.g. "@DIR") replaced by its value wherever it
+// appears, for tables of command lines.
+using Tokens = std::vector<std::pair<std::string, std::string>>;
+std::vector<std::string> withTokens(std::vector<std::string> args, const Tokens &tokens);
 
 bool exists(const std::string &path);
 std::string readFile(const std::string &path);

@@ -138,16 +138,8 @@ TEST_P(SpacingFigureFailures, ExitWithAMessageAndWriteNoPicture) {
     // The default font cut right after its pixels: no metrics block.
     tooltest::writeFile(dir.file("plain.tga"), tooltest::pixelsOnly(tooltest::readFile(kFont)));
 
-    std::vector<std::string> args;
-    for (std::string a : c.args) {
-        for (const auto &[token, value] :
-             {std::pair<std::string, std::string>{"@DIR", dir.path()}, {"@FONT", kFont}, {"@FACE", kFace}}) {
-            const std::size_t at = a.find(token);
-            if (at != std::string::npos) a.replace(at, token.size(), value);
-        }
-        args.push_back(a);
-    }
-    const Outcome o = tooltest::run(kFigure, args);
+    const Outcome o =
+        tooltest::run(kFigure, tooltest::withTokens(c.args, {{"@DIR", dir.path()}, {"@FONT", kFont}, {"@FACE", kFace}}));
     EXPECT_EQ(o.exitCode, c.exitCode);
     EXPECT_NE(o.err.find(c.message), std::string::npos) << "stderr: " << o.err;
     EXPECT_FALSE(tooltest::exists(dir.file("out.png")));
