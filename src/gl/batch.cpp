@@ -151,23 +151,9 @@ void batchString(const char *text, int x, int y) {
     BatchState &b = library().batch;
     if (!b.started) startBatchPass(b);
     b.lastTexture = font.texture;
-    FieldPass &field = library().field;
     const bool isField = fontData().field.on;
-    if (!b.arrays) {
-        // Immediate mode: each string's texture and field state as it draws.
-        if (!b.knowTexture || font.texture != b.texture) {
-            glBindTexture(GL_TEXTURE_2D, font.texture);
-            b.texture = font.texture;
-            b.knowTexture = true;
-        }
-        if (isField != field.active) {
-            if (field.active) {
-                endField(field);
-            } else {
-                beginField(field);
-            }
-        }
-    }
+    // Immediate mode: each string's texture and field state as it draws.
+    if (!b.arrays) useFont(b, font.texture, isField);
     const LayoutParams L = layoutParams(x, y, true, b.viewport[2]);
     const Box box = textBox(countText(text), L, b.viewport[0], b.viewport[1]);
     if (!box.valid()) {

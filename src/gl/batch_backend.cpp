@@ -117,21 +117,7 @@ void setBox(BatchState &b, const Box &box) {
 namespace {
 
 // The run's texture bound and its kind of font set up.
-void useFontOf(BatchState &b, const Run &r) {
-    if (!b.knowTexture || b.texture != r.texture) {
-        glBindTexture(GL_TEXTURE_2D, r.texture);
-        b.texture = r.texture;
-        b.knowTexture = true;
-    }
-    FieldPass &field = library().field;
-    if (r.field != field.active) {
-        if (field.active) {
-            endField(field);
-        } else {
-            beginField(field);
-        }
-    }
-}
+void useFontOf(BatchState &b, const Run &r) { useFont(b, r.texture, r.field); }
 
 void setColorState(BatchState &b, bool uniform, const float *color) {
     if (uniform) {
@@ -220,6 +206,22 @@ void drawQueued(BatchState &b) {
         }
     }
     q.clear();
+}
+
+void useFont(BatchState &b, uint32_t texture, bool field) {
+    if (!b.knowTexture || b.texture != texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        b.texture = texture;
+        b.knowTexture = true;
+    }
+    FieldPass &pass = library().field;
+    if (field != pass.active) {
+        if (pass.active) {
+            endField(pass);
+        } else {
+            beginField(pass);
+        }
+    }
 }
 
 void bindLastTexture(BatchState &b) {

@@ -17,6 +17,9 @@ void endBatchArrays(BatchState &b);
 // Draws the queued runs, each with its font's texture and kind, and
 // empties the queue.
 void drawQueued(BatchState &b);
+// The font's texture bound and its kind (a distance field or not) set up,
+// where GL does not have them already.
+void useFont(BatchState &b, uint32_t texture, bool field);
 // Binds the last string's texture, as the calls unbatched would leave it.
 void bindLastTexture(BatchState &b);
 // Sets `box` unless GL has it already.
